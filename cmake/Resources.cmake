@@ -1,0 +1,11 @@
+# The game runs from <build>/resources: the committed resources/ plus the fonts staged from Debian
+# font packages (no font file is committed). Done at configure time and again by the
+# `lumivex_resources` target.
+set(LUMIVEX_RESOURCE_DIR ${CMAKE_BINARY_DIR}/resources)
+if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/Fonts.cmake)
+  include(${CMAKE_SOURCE_DIR}/cmake/Fonts.cmake)
+endif()
+add_custom_target(lumivex_resources ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMIVEX_RESOURCE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources ${LUMIVEX_RESOURCE_DIR}
+  COMMENT "Staging resources")

@@ -1,0 +1,34 @@
+// Sound effects through OpenAL, Ogg Vorbis decoded by stb_vorbis. With no audio device every call
+// is a silent no-op after one diagnostic line at start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lx {
+
+class Audio {
+  public:
+    static Audio* get();
+    static constexpr uint32_t kInvalidId = 0xffffffffu;
+
+    bool open();       // opens the default device; false (and one line on stderr) when there is none
+    void close();
+    bool isAvailable() const;
+
+    bool preload(const std::string& file);      // decodes and keeps the buffer
+    void unload(const std::string& file);
+    // Plays once or looping; decodes on demand when not preloaded. Returns a playback id (never 0),
+    // or kInvalidId when nothing plays.
+    uint32_t play(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                  float gain = 1.0f);
+    void stop(uint32_t id);
+    void stopAll();
+    void pauseAll();
+    void resumeAll();
+    bool isPlaying(uint32_t id) const;
+    // Frees finished voices; called every tick.
+    void update();
+};
+
+} // namespace lx

@@ -1,0 +1,37 @@
+// Hooks by which the game extends the automation runner without knowing about it: extra script
+// commands (chain, start, arena) and extra members of `dump`. Portable; the runner lives in app/.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lx {
+
+class Automation {
+  public:
+    // A command gets its words after the command name; it returns false with `error` set when the
+    // line is malformed. It may ask the runner to run ticks through `runTicks`.
+    using Command = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+    static void addCommand(const std::string& name, Command fn);
+    static const Command* findCommand(const std::string& name);
+
+    // A dump member: appends one JSON value (object, array, number or string) as text.
+    using DumpMember = std::function<void(std::string& jsonOut)>;
+    static void addDumpMember(const std::string& name, DumpMember fn);
+    static const std::vector<std::pair<std::string, DumpMember>>& dumpMembers();
+
+    // Nodes or systems that keep `settle` waiting (the battle's action queue, dialog fades ...).
+    // Each returns a description of what still runs, or "" when idle.
+    using BusyCheck = std::function<std::string()>;
+    static void addBusyCheck(const std::string& name, BusyCheck fn);
+    static std::vector<std::string> busyReasons();
+
+    // Touch injection and ticking, provided by the runner for commands such as `chain`.
+    static std::function<void(int id, float x, float y)> touchDown, touchMove, touchUp;
+    static std::function<void(int ticks)> runTicks;
+
+    static void clear();
+};
+
+} // namespace lx

@@ -1,0 +1,82 @@
+// The director owns the running scene, the design resolution and the clock. Time is an input:
+// the platform calls tick() once per 1/60 s step; nothing in the engine reads a clock.
+//
+// One tick, in order: touches queued by the platform are dispatched; scheduled node updates run
+// (in scheduling order); actions step (in the order they were started; an action started during this
+// tick takes its first step on the next one); the scene is drawn when a renderer is set and animation
+// is on; the autorelease pool is drained; user settings changed during the tick are written.
+#pragma once
+
+#include "engine/core/Node.h"
+#include "engine/core/Types.h"
+
+#include <cstdint>
+
+namespace lx {
+
+class Renderer;
+class Scheduler;
+class ActionManager;
+class TouchDispatcher;
+
+class Director {
+  public:
+    static Director* get();
+
+    static constexpr double kTickSeconds = 1.0 / 60.0;
+
+    // Fixed-width policy: the visible area is design width points wide and
+    // width * frameHeight / frameWidth points tall; the visible origin is (0, 0).
+    void setDesignResolution(Size design);
+    Size getDesignResolution() const { return design_; }
+    void setFrameSize(Size pixels);   // set by the platform
+    Size getFrameSize() const { return frame_; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    Size getWinSize() const { return getVisibleSize(); }
+    // Pixels per point of the loaded art (1 base atlas, 2 hd atlas); sizes of frames in points are
+    // their pixel sizes divided by this.
+    void setContentScaleFactor(float f) { contentScale_ = f; }
+    float getContentScaleFactor() const { return contentScale_; }
+    // Frame pixels per design point (frame width / design width): what the renderer scales by.
+    float getFramePixelsPerPoint() const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { stats_ = on; }
+    // While stopped, ticks still advance time but nothing is drawn.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    void runWithScene(Scene* scene);   // retains it
+    Scene* getRunningScene() const { return scene_; }
+
+    // Advances one fixed step of kTickSeconds (see the order above).
+    void tick();
+    uint64_t getTickCount() const { return ticks_; }
+    // Draws the running scene once with the current renderer (used by screenshots).
+    void drawScene();
+
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* getRenderer() const { return renderer_; }
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    TouchDispatcher* getTouchDispatcher() const;
+
+    // Tears the scene down (tests call this between cases).
+    void reset();
+
+  private:
+    Size design_{320, 568};
+    Size frame_{360, 640};
+    float contentScale_ = 1;
+    double interval_ = 1.0 / 60.0;
+    bool stats_ = false;
+    bool animating_ = true;
+    Scene* scene_ = nullptr;
+    uint64_t ticks_ = 0;
+    Renderer* renderer_ = nullptr;
+};
+
+} // namespace lx

@@ -1,0 +1,19 @@
+// Per-frame update callbacks of nodes, run once per tick in the order they were scheduled.
+#pragma once
+
+#include <vector>
+
+namespace lx {
+
+class Node;
+
+class Scheduler {
+  public:
+    void scheduleUpdate(Node* node);     // no-op when already scheduled
+    void unscheduleUpdate(Node* node);
+    // Calls update(dt) on every scheduled node that is running; nodes may (un)schedule during it.
+    void update(float dt);
+    bool isScheduled(const Node* node) const;
+};
+
+} // namespace lx

@@ -1,0 +1,52 @@
+// A rectangle of a texture that a sprite shows. Atlas regions may be trimmed (offset and original size)
+// and rotated (stored turned 90 degrees counter-clockwise on the page); a frame draws them exactly where
+// the untrimmed, unrotated image would. All pixel values are page pixels; sizes in points divide by the
+// content scale factor.
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace lx {
+
+class Texture;
+
+class SpriteFrame : public Ref {
+  public:
+    // rectPx: x, y from the page's top-left, w, h unrotated. offsetPx: (offsetX, offsetY) of the trimmed
+    // rectangle's centre from the original's centre, y up. originalSizePx: the untrimmed size.
+    static SpriteFrame* create(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx, Size originalSizePx);
+    static SpriteFrame* create(Texture* texture, Rect rectPx);   // untrimmed, unrotated
+    bool init(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx, Size originalSizePx);
+
+    Texture* getTexture() const { return texture_; }
+    Rect getRectInPixels() const { return rect_; }
+    bool isRotated() const { return rotated_; }
+    Vec2 getOffsetInPixels() const { return offset_; }
+    Size getOriginalSizeInPixels() const { return original_; }
+    Size getOriginalSize() const;   // points
+    Size getRectSize() const;       // trimmed size in points
+
+    ~SpriteFrame() override;
+
+  private:
+    Texture* texture_ = nullptr;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;
+    Size original_;
+};
+
+class SpriteFrameCache {
+  public:
+    static SpriteFrameCache* get();
+    void add(const std::string& name, SpriteFrame* frame);   // retains; replaces
+    SpriteFrame* find(const std::string& name) const;          // null when absent
+    void clear();
+    size_t size() const;
+};
+
+} // namespace lx

@@ -1,0 +1,46 @@
+// The player's key-value settings: integers and strings, in memory, persisted crash-safely.
+// Changes made during a frame are written when the frame ends (Director::tick calls endOfFrame);
+// flush() writes at once. A write goes to "settings.json.tmp", is flushed to disk and renamed over
+// "settings.json" in the data directory. A file that cannot be parsed is renamed to
+// "settings.json.broken-<UTC time>", reported on standard error, and the settings start empty.
+// On the web the same document lives in localStorage.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace lx {
+
+class UserSettings {
+  public:
+    static UserSettings* get();
+
+    // Default: $XDG_DATA_HOME/lumivex (or ~/.local/share/lumivex); --data-dir overrides. Loads at once.
+    void open(const std::string& dataDir);
+    const std::string& getDataDir() const { return dir_; }
+
+    int getInteger(const std::string& key, int defaultValue = 0) const;
+    void setInteger(const std::string& key, int value);
+    std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+    void setString(const std::string& key, const std::string& value);
+    bool has(const std::string& key) const;
+    void remove(const std::string& key);
+    void flush();
+    void endOfFrame();      // writes if anything changed since the last write
+
+    struct Value {
+        bool isInteger = false;
+        int integer = 0;
+        std::string text;
+    };
+    const std::map<std::string, Value>& all() const { return values_; }
+    // Drops everything in memory without writing (tests).
+    void resetForTests();
+
+  private:
+    std::string dir_;
+    std::map<std::string, Value> values_;
+    bool dirty_ = false;
+};
+
+} // namespace lx
