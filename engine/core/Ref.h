@@ -5,6 +5,7 @@
 // where a failed init destroys the object and yields null.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
