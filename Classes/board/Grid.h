@@ -1,0 +1,106 @@
+// The gem board: a layer of width x height cells with column 0 at the left and row 0 at the bottom.
+// The node's position is the board's centre. New gems take their kind from the preset queue first and
+// fall back to a random kind. Touches draw a chain through neighbouring cells; lifting the finger near
+// the chain's last cell hands the chain to the cast receiver (the battle).
+#pragma once
+
+#include "board/Gem.h"
+#include "board/GemType.h"
+#include "engine/core/Node.h"
+
+#include <deque>
+#include <functional>
+
+namespace lx {
+class ColorLayer;
+class LineNode;
+struct Touch;
+class TouchListener;
+} // namespace lx
+
+class Grid : public lx::Layer {
+  public:
+    // Receives the released chain while all its gems are still on the board; true when the chain was
+    // used (its gems are then removed), false when it fizzled.
+    using CastReceiver = std::function<bool(Chain*)>;
+
+    static Grid* create(int width, int height, float boardWidth, float boardHeight);
+    bool init(float boardWidth, float boardHeight);
+
+    // --- board model ------------------------------------------------------------------------------
+    // No bounds check; callers stay inside the board.
+    Gem* get(int col, int row) const { return cells[col + row * width]; }
+    // A null gem deletes the cell's gem object (its sprite is already off the board). With animate, gem
+    // is a fresh uninitialised object that gets its kind, fades in over 0.1 s at the cell's centre.
+    void set(int col, int row, Gem* gem, bool animate, GemType type);
+    void initNewGem(Gem* gem, GemType type);
+    // Gems fall into empty cells; new gems are made above the board and fall in.
+    void refill();
+    // (width x cell width, height x cell height); zero while cell (0, 0) holds no gem.
+    lx::Size getSize() const;
+    // Centre of a cell relative to the board node.
+    lx::Vec2 cellCentre(int col, int row) const;
+    void setActive(bool a);
+    bool isActive() const { return active; }
+
+    // --- chain drawing ------------------------------------------------------------------------------
+    // Touch handlers, registered on the board's own listener (touches are not swallowed).
+    bool onTouchBegan(lx::Touch* touch);
+    void onTouchMoved(lx::Touch* touch);
+    void onTouchEnded(lx::Touch* touch);
+    // The platform took the drawing touch away (an incoming call...): a cancel, with the hum stopped.
+    void onTouchCancelled(lx::Touch* touch);
+    void onTouchMovePart(lx::Vec2 location);
+    void castCurrentSpell();
+    void cancelCurrentSpell();
+    void drawChain();
+    void drawSelected();
+
+    // The battle sets this to its cast handler. Without one, every chain fizzles.
+    void setCastReceiver(CastReceiver receiver) { castReceiver = std::move(receiver); }
+    // Runs after a chain was used, before its gems go (the tutorial's casting steps hook in here).
+    void setCastUsedListener(std::function<void()> listener) { castUsedListener = std::move(listener); }
+
+    // --- board transformations ------------------------------------------------------------------------
+    // Cells of `chain` are never touched by these; a null chain protects nothing.
+    int destroyGemsOfType(GemType type, Chain* chain);
+    void convertGemsOfType(GemType from, GemType to, Chain* chain);
+    void makeCrystalsOverGemsOfType(GemType type, Chain* chain);
+    void createRandomCrystalGems(int n, Chain* chain);
+    void scramble(Chain* chain);
+    void preset(int layout);
+    void flashPreset(int layout);
+
+    // Tag of the opacity actions flashPreset runs on the gems' sprites.
+    static constexpr int kFlashActionTag = 10;
+    static constexpr int kNoTouch = -1;
+
+    std::deque<GemType> presetQueue;
+    int32_t width = 0;
+    int32_t height = 0;
+    Gem** cells = nullptr;
+    bool active = false;
+    // Engine id of the touch drawing the chain, kNoTouch when none.
+    int currentTouch = kNoTouch;
+    Chain* chain = nullptr;
+    lx::ColorLayer* dimmer = nullptr;
+    lx::Node* glowLayer = nullptr;
+    lx::LineNode* chainLines = nullptr;
+
+    Grid() = default;
+
+  protected:
+    ~Grid() override;
+
+  private:
+    bool cellAt(lx::Vec2 world, int& col, int& row) const;
+    lx::Vec2 boardCentreInWorld() const;
+    void releaseChain();
+    void removeGem(int col, int row);
+    void replaceGem(int col, int row, GemType type);
+    void registerCellElements();
+
+    CastReceiver castReceiver;
+    std::function<void()> castUsedListener;
+    lx::TouchListener* listener = nullptr;
+};
