@@ -1,0 +1,103 @@
+// The one owner of the scene the game lives in: the screen table, the backdrop, the navigation bar,
+// the black fader that hides a screen swap, the back button and the stack of open modal dialogs.
+// Every change of screen goes through setState, every modal dialog through pushDialog and popDialog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lx {
+class ColorLayer;
+class Node;
+class Scene;
+class Sprite;
+class TouchListener;
+} // namespace lx
+
+class Dialog;
+class NavigationBar;
+class Screen;
+class Spell;
+struct RoundDef;
+
+// The top-level screens; the values index the screen table and are fixed.
+enum State {
+    kState_MainMenu = 0,
+    kState_Game = 1,
+    kState_Map = 2,
+    kState_Spellbook = 3,
+    kState_Arena = 4,
+    kState_Options = 5,
+    // Only as an argument of getScreen: the screen of the current state. Never stored.
+    kState_Current = 6,
+};
+
+constexpr int kStateCount = 6;
+
+// Z-orders of the scene's children; a higher one draws on top and is asked about touches first.
+constexpr int kZ_Screen = 0;
+constexpr int kZ_BackButton = 51;
+constexpr int kZ_Fader = 100;
+constexpr int kZ_NavigationBar = 101;
+constexpr int kZ_Dialog = 200;
+
+// The screen fade: 0.2 s to black, the swap, 0.2 s back. Dialogs fade in and out in 0.1 s.
+constexpr double kScreenFadeSeconds = 0.2;
+constexpr double kDialogFadeSeconds = 0.1;
+
+class GameController {
+  public:
+    // Builds the controller, all screens, the backdrop, the bar, the back button and the fader in the
+    // scene. False (with a diagnostic) when a screen could not be built; the controller then stays
+    // usable with that screen missing.
+    static bool init(lx::Scene* scene);
+    // Null before init.
+    static GameController* get();
+    // Tears the controller and its screens down (tests rebuild it between cases).
+    static void destroy();
+
+    void setState(State state);
+    State getState() const { return state; }
+    // kState_Current gives the screen of the current state; null for a screen that was not built.
+    Screen* getScreen(State state) const;
+    // The dump name of a state's screen ("map", "game", "spellbook", "arena", "main_menu", "options").
+    static const char* stateName(State state);
+
+    void showBar(bool show);
+    void showButton(bool show);
+    NavigationBar* getNavigationBar() const { return navigationBar; }
+
+    void pushDialog(Dialog* dialog);
+    // Closes the newest dialog; does nothing when none is open.
+    void popDialog();
+    // The open dialogs, newest last (the ones fading out after popDialog are no longer listed).
+    const std::vector<Dialog*>& getDialogs() const { return dialogs; }
+
+    void startRound(RoundDef* def);
+    void startArena(std::string state);
+    void showSpellInfoDialog(Spell* spell);
+    void showPreLevelDialog(RoundDef* def);
+    void showOptionsDialog();
+
+    lx::Scene* getScene() const { return scene; }
+    // True while a screen fade or a dialog fade is running (the runner's settle waits for it).
+    bool isFading() const;
+
+  private:
+    explicit GameController(lx::Scene* scene);
+    ~GameController();
+    bool buildScreens();
+    void buildBackButton();
+    void swapScreens(Screen* oldScreen, Screen* newScreen, State newState);
+    void registerAutomation();
+
+    NavigationBar* navigationBar = nullptr;
+    lx::Scene* scene = nullptr;
+    lx::Sprite* backButton = nullptr;
+    lx::ColorLayer* fader = nullptr;
+    State state = kState_Map;
+    std::vector<Dialog*> dialogs;
+    // Dialogs popped but still fading out; kept only so settle can wait for them.
+    std::vector<lx::Node*> closingDialogs;
+    lx::TouchListener* backButtonListener = nullptr;
+};

@@ -1,0 +1,11 @@
+// The panel over the gem board after the wizard has died: retry the level (map levels only) and
+// return to the map. Each button works once.
+#pragma once
+
+#include "engine/core/Node.h"
+
+class GameOverPopup : public lx::Layer {
+  public:
+    static GameOverPopup* create(bool retry) { return lx::createObject<GameOverPopup>(retry); }
+    bool init(bool retry);
+};

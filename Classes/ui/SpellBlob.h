@@ -1,0 +1,51 @@
+// One spell tile: a box with the spell's small gem picture and its name. A draggable tile's picture
+// can be dragged onto one of the six equipment slots; a tap opens the spell's description. While
+// the spell is equipped the picture shows dimmed and cannot be dragged.
+#pragma once
+
+#include "engine/core/Node.h"
+
+#include <functional>
+
+namespace lx {
+struct Touch;
+}
+class Spell;
+
+class SpellBlob : public lx::Layer {
+  public:
+    using DropFn = std::function<void(int, Spell*)>;
+    using EquippedFn = std::function<bool(Spell*)>;
+
+    static SpellBlob* create(Spell* spell, bool darkLabel, bool draggable, DropFn onDrop,
+                             EquippedFn isEquipped) {
+        return lx::createObject<SpellBlob>(spell, darkLabel, draggable, onDrop, isEquipped);
+    }
+    bool init(Spell* spell, bool darkLabel, bool draggable, DropFn onDrop, EquippedFn isEquipped);
+    // Shows the picture full or dimmed as the spell is unequipped or equipped.
+    void refresh();
+
+    Spell* getSpell() const { return spell; }
+    lx::Node* getFullIcon() const { return fullIcon; }
+    lx::Node* getDimIcon() const { return dimIcon; }
+    bool isDragging() const { return dragging; }
+
+    // Shared by every tile; the tutorial switches dragging off and on.
+    static bool draggingAllowed;
+
+  private:
+    bool onTouchBegan(lx::Touch* touch);
+    void onTouchMoved(lx::Touch* touch);
+    void onTouchEnded(lx::Touch* touch);
+    // The tile's box in the coordinates of its parent's parent (a full-screen layer at the origin).
+    lx::Rect touchBox() const;
+
+    EquippedFn isEquipped;
+    Spell* spell = nullptr;
+    lx::Node* fullIcon = nullptr;
+    lx::Node* dimIcon = nullptr;
+    bool draggable = false;
+    bool dragging = false;
+    float dragDistance = 0;
+    DropFn onDrop;
+};
