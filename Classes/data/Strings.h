@@ -1,0 +1,39 @@
+// The table of every text shown to the player, keyed by dotted paths of "data/strings/en.json"
+// ("level_end.win.0"). A missing key is shown as the key itself, so a forgotten text is visible.
+#pragma once
+
+#include <rapidjson/fwd.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// Every occurrence of from replaced by to, scanning on behind each inserted text (so a to that
+// contains from is not expanded again).
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
+
+class Strings {
+  public:
+    static Strings* get();
+
+    // Loads "data/strings/en.json" through the file reader.
+    void init();
+    // Loads any file of the same format (fixtures use this); entries add to what is there.
+    void loadFile(const std::string& file);
+    // Adds every string leaf below the object under prefix + member name (objects recurse with ".").
+    void loadObject(std::string prefix, const rapidjson::Value& value);
+
+    // The text of key with "{1}", "{2}", ... filled from args in order; the key itself (and a
+    // "Translation missing" line) when the key is absent.
+    static std::string translate(const std::string& key, const std::vector<std::string>& args = {});
+
+    bool has(const std::string& key) const { return table.count(key) != 0; }
+    size_t size() const { return table.size(); }
+    // Empties the table (tests start from a known state).
+    void clear() { table.clear(); }
+
+  private:
+    std::string lookup(const std::string& key, const std::vector<std::string>& args) const;
+
+    std::unordered_map<std::string, std::string> table;
+};
