@@ -1,0 +1,145 @@
+// The participants of a battle: the player's wizard and one enemy per monster on the field. Each has
+// three health counters (the maximum, the rules' value and the value on screen), a display node and an
+// ordered list of buffs: timed or counted status effects such as freeze, stun, fury or phasing.
+#pragma once
+
+#include "engine/core/Types.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace lx {
+class Node;
+class SkeletonNode;
+class Sprite;
+} // namespace lx
+
+class Monster;
+class Spell;
+class Character;
+
+// The values are stored in saved arena runs and never change.
+enum BuffType : int32_t {
+    kBuffType_Mudshield = 1,
+    kBuffType_Freeze = 2,
+    kBuffType_Stun = 3,
+    kBuffType_Fury = 4,
+    kBuffType_KingsCourt = 5,
+    kBuffType_Phasing = 6,
+    kBuffType_Focus = 7,
+    kBuffType_SpellFocus = 8,
+    kBuffType_ChargeBolt = 9,
+    kBuffType_Poison = 10,
+};
+
+// Pure green and pure red, the colours of the floating heal and hit numbers.
+inline constexpr lx::Color3B GREEN{0, 255, 0};
+inline constexpr lx::Color3B RED{255, 0, 0};
+
+// A status effect owned by one character. A buff may be added before its visual should start and be
+// removed in between: apply and remove make sure its visual never ends before it has begun.
+class Buff {
+  public:
+    static Buff* createMudshield();
+    static Buff* createFreeze(int charges);
+    static Buff* createStun();
+    static Buff* createFury();
+    static Buff* createKingsCourt();
+    static Buff* createPhasing();
+    static Buff* createFocus();
+    static Buff* createSpellFocus();
+    static Buff* createChargeBolt();
+    static Buff* createPoison();
+    // The factory of a stored kind (freeze with 0 charges); null for a number outside 1 to 10.
+    static Buff* createOfType(int type);
+
+    virtual void apply(Character* c);
+    // Postponed when the buff was never applied; with deleteAfter the buff is deleted once removed.
+    virtual void remove(Character* c, bool deleteAfter);
+    virtual void _apply(Character* c) = 0;
+    virtual void _remove(Character* c) = 0;
+    virtual ~Buff();
+
+    BuffType type = kBuffType_Mudshield;
+    std::string icon;
+    // Only the mud shield has one: its picture, retained by the buff.
+    lx::Sprite* iconSprite = nullptr;
+    // Wizard turns left; -1 or 0: never runs out by time.
+    int32_t turns = -1;
+    // Uses left; -1: not counted in uses.
+    int32_t charges = -1;
+    bool applied = false;
+    bool removePending = false;
+    bool deleteOnRemove = false;
+    int32_t priority = 1;
+
+  protected:
+    Buff(BuffType type, const char* icon, int32_t turns, int32_t charges);
+};
+
+bool BuffComparator(Buff* a, Buff* b);
+
+class Character {
+  public:
+    virtual std::map<std::string, lx::Vec2> getOffsets() = 0;
+    // Deletes the buffs without their removal visuals.
+    virtual ~Character();
+
+    Buff* getBuffByType(BuffType t) const;
+    // A buff of a kind replaces the one already there; it never stacks.
+    void addBuff(Buff* b, bool applyNow);
+    void removeBuff(Buff* b);
+    void clearBuffs();
+    // Once at the start of each wizard turn: buffs counted in turns lose one and go at 0.
+    void tickBuffs();
+    // Rebuilds the icon row over the character.
+    void updateBuffs();
+    // Raises health by at most what is missing; returns the part healed. Silent changes only the
+    // rules' value and leaves the display to the caller.
+    int heal(int amount, lx::Color3B colour, bool silent);
+    // Shows a hit that health already contains.
+    void damageEffect(int amount, lx::Color3B colour);
+    void flash(lx::Color3B colour);
+    // Starts the death animation; its length in seconds.
+    float die();
+    // The node as a skeleton, or null when the character has none.
+    lx::SkeletonNode* skeleton() const;
+
+    int32_t maxHealth = 0;
+    int32_t health = 0;
+    int32_t shownHealth = 0;
+    bool isAnimal = false;
+    bool hasSkeleton = false;
+    float height = 0;
+    lx::Vec2 headOffset;
+    lx::Node* node = nullptr;
+    std::vector<Buff*> buffs;
+    lx::Node* buffRow = nullptr;
+
+  protected:
+    Character() = default;
+};
+
+class Enemy : public Character {
+  public:
+    Enemy(Monster* m, int index);
+    ~Enemy() override;
+    std::map<std::string, lx::Vec2> getOffsets() override;
+
+    Monster* monster = nullptr;
+    int32_t index = 0;
+    // Enemy turns left before it strikes; 0: it strikes in the coming enemy turn.
+    int32_t attackClock = 0;
+};
+
+class Wizard : public Character {
+  public:
+    Wizard();
+    std::map<std::string, lx::Vec2> getOffsets() override;
+
+    // The six equipped slots in slot order; an empty slot is null.
+    std::vector<Spell*> spells;
+    std::map<std::string, lx::Vec2> offsets;
+};

@@ -1,0 +1,135 @@
+// The battle screen and the referee of a battle: it owns the wizard, the enemies of the current wave,
+// the gem board, the scenery and the HUD. It turns a released chain into a spell or a basic attack,
+// hands the turn to the monsters and back, moves from wave to wave and decides the outcome.
+//
+// Rules first, display after: every change of health, buffs or board happens at once, and what shows
+// it goes through the action queue. Animations that must end before anything else is shown announce
+// themselves (actionQueued) and report their end (actionDone); logic handed to runPendingAction runs
+// at once when nothing is in flight, otherwise when the last running animation has ended.
+#pragma once
+
+#include "board/GemType.h"
+#include "shell/ColumnScreen.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace lx {
+class Label;
+class Sprite;
+struct Touch;
+class TouchListener;
+} // namespace lx
+
+class Character;
+class Enemy;
+class GameHUD;
+class GameOverPopup;
+class GameScenery;
+class Grid;
+class Spell;
+class Wizard;
+struct RoundDef;
+
+enum GameState : int32_t {
+    kGameState_WizardTurn = 0,
+    kGameState_WizardCasting = 1,
+    kGameState_EnemyTurn = 2,
+};
+
+class Game : public ColumnScreen {
+  public:
+    static Game* create() { return lx::createObject<Game>(); }
+    // Null before the battle screen is built.
+    static Game* get();
+    Wizard* getWizard() const { return wizard; }
+
+    bool init() override;
+    void onSelect() override;
+    void onDeselect() override;
+
+    // --- rounds and waves ----------------------------------------------------------------------
+    void startRound(RoundDef* round);
+    void restartRound();
+    // A new wizard and scenery, an empty action queue and a scrambled board.
+    void setup();
+    void showRound(RoundDef* round, int wave);
+
+    // --- turns ---------------------------------------------------------------------------------
+    // The board's cast receiver; false when the chain fizzled and the turn is not used.
+    bool onCastSpell(Chain* chain);
+    void onWizardTurnOver();
+    void attemptSetState(GameState s);
+    // The wizard is dead or no enemy lives, judged on the rules' values.
+    bool checkGameOver() const;
+    // One enemy turn: clocks, freeze and stun, attacks and heals.
+    void enemyDoTurn();
+    // Called when the arena's spell choice closes.
+    void spellPicked();
+
+    // --- targeting and display -----------------------------------------------------------------
+    bool setSelected(int i);
+    int getNextAliveEnemy(int i, bool* allDead = nullptr) const;
+    void updateHealthBars();
+    void updateInventory();
+
+    // --- action queue and battle effects -------------------------------------------------------
+    void runPendingAction(std::function<void()> f);
+    void actionQueued();
+    void actionDone();
+    // A character's reaction once a hit is shown: a hit animation, or its death.
+    void onDamageTarget(Character* c, bool queued);
+    // Takes the target's health now (unless it is phased: then the shot misses) and queues the flight.
+    void makeProjectile(Character* source, Character* target, int damage, int kind, std::function<void()> onHit);
+    void makeLightning(Character* target, int damage);
+    // Display only: the spell that calls it applies the damage.
+    void makeMeteor(float x, float y, float delay);
+    void makeCracks(Character* c);
+    void wizardBashAnimationByQueue();
+    // Nothing in flight and nothing waiting.
+    bool isQueueIdle() const { return pendingCount == 0 && pendingActions.empty(); }
+
+    // --- state ---------------------------------------------------------------------------------
+    Grid* grid = nullptr;
+    GameScenery* scenery = nullptr;
+    Wizard* wizard = nullptr;
+    int32_t stage = -1;
+    GameHUD* hud = nullptr;
+    std::vector<Enemy*> enemies;
+    int32_t selected = 0;
+    std::vector<Spell*> spellOffers;
+    lx::Sprite* healthOrb = nullptr;
+    lx::Label* healthLabel = nullptr;
+    lx::Label* stageLabel = nullptr;
+    lx::Label* waveLabel = nullptr;
+    lx::Label* waveNumberLabel = nullptr;
+    lx::Sprite* stageBadge = nullptr;
+    lx::Node* dialog = nullptr;
+    GameOverPopup* gameOverPopup = nullptr;
+    lx::Node* inventory = nullptr;
+    std::vector<lx::TouchListener*> inventoryListeners;
+    GameState state = kGameState_WizardTurn;
+    int32_t waveIndex = 0;
+    int32_t moves = 0;
+    RoundDef* round = nullptr;
+    int32_t pendingCount = 0;
+    std::deque<std::function<void()>> pendingActions;
+
+    Game() = default;
+
+  protected:
+    ~Game() override;
+
+  private:
+    void onOutcome();
+    void showDefeat();
+    bool onTargetTouch(lx::Touch* touch);
+    bool onBackgroundTouch(lx::Touch* touch);
+    bool confirmLeave();
+    void dropDialogs();
+    void enemyAttack(Enemy* enemy, bool phased);
+    void launchProjectile(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
+                          bool miss, lx::Vec2 from, lx::Vec2 to, float size);
+};
