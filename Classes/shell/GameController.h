@@ -97,7 +97,5 @@ class GameController {
     lx::ColorLayer* fader = nullptr;
     State state = kState_Map;
     std::vector<Dialog*> dialogs;
-    // Dialogs popped but still fading out; kept only so settle can wait for them.
-    std::vector<lx::Node*> closingDialogs;
     lx::TouchListener* backButtonListener = nullptr;
 };

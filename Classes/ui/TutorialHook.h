@@ -1,12 +1,14 @@
 // The moments of the screens the tutorial reacts to (a screen swap, a dialog closed by a tap, a
 // spell equipped, a spell's description opened ...) are reported here with the tutorial's step
-// number. The tutorial installs its handler at start-up; with none installed every step is refused.
+// number. The tutorial installs its handlers at start-up; with none installed every step is refused.
 #pragma once
 
 #include <functional>
 
 namespace TutorialHook {
-// Returns what the handler returns; false when no handler is installed.
+// Returns what the tutorial returns; false when no tutorial is installed.
 bool activate(int step);
-void install(std::function<bool(int)> handler);
+// Asks for the step after the current one (a tapped tutorial text box does this).
+bool advance();
+void install(std::function<bool(int)> activate, std::function<int()> current);
 } // namespace TutorialHook

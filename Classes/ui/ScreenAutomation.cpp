@@ -1,0 +1,61 @@
+#include "ui/ScreenAutomation.h"
+
+#include "shell/GameController.h"
+#include "ui/Dialog.h"
+
+#include "engine/core/Automation.h"
+
+#include <cstdio>
+
+namespace {
+
+void appendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+} // namespace
+
+void registerScreenAutomation() {
+    lx::Automation::addDumpMember("screen", [](std::string& out) {
+        GameController* controller = GameController::get();
+        appendJsonString(out, controller ? GameController::stateName(controller->getState()) : "");
+    });
+    lx::Automation::addDumpMember("dialogs", [](std::string& out) {
+        out += '[';
+        if (GameController* controller = GameController::get()) {
+            bool first = true;
+            for (Dialog* dialog : controller->getDialogs()) {
+                if (!first) out += ',';
+                first = false;
+                out += "{\"class\":";
+                appendJsonString(out, dialog->getClassName());
+                out += ",\"title\":";
+                appendJsonString(out, dialog->getTitle());
+                out += '}';
+            }
+        }
+        out += ']';
+    });
+    lx::Automation::addBusyCheck("screens", []() -> std::string {
+        GameController* controller = GameController::get();
+        if (controller && controller->isFading()) return "a screen or dialog fade";
+        return "";
+    });
+}
