@@ -221,11 +221,6 @@ void GameController::startRound(RoundDef* def) {
     if (Game* game = Game::get()) game->startRound(def);
 }
 
-void GameController::startArena(std::string arenaState) {
-    setState(kState_Game);
-    if (Game* game = Game::get()) game->startArena(arenaState);
-}
-
 void GameController::showSpellInfoDialog(Spell* spell) {
     pushDialog(SpellInfoDialog::create(spell));
     TutorialHook::activate(8);

@@ -74,7 +74,6 @@ class GameController {
     const std::vector<Dialog*>& getDialogs() const { return dialogs; }
 
     void startRound(RoundDef* def);
-    void startArena(std::string state);
     void showSpellInfoDialog(Spell* spell);
     void showPreLevelDialog(RoundDef* def);
     void showOptionsDialog();

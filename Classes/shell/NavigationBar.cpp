@@ -13,6 +13,7 @@
 #include "engine/input/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Program.h"
 
 #include <string>
 
@@ -94,7 +95,7 @@ void NavigationBar::resetButtons() {
         }
 
         if (def.state == current) {
-            sprite->setProgramState(Shaders::bright());
+            sprite->setProgramState(lx::ProgramState::create(Shaders::bright()));
             continue;
         }
         lx::TouchListener* listener = lx::TouchListener::create();

@@ -29,7 +29,7 @@ bool MapScroll::init() {
     nodeLayer->setContentSize(lx::Size(0, 0));
     addChild(nodeLayer, 1);
 
-    for (RoundDef* level : LevelManager::get()->getLevels()) {
+    for (RoundDef* level : LevelManager::get()->levels) {
         lx::Sprite* node = LoadSprite("map/node_red.png");
         if (!node) continue;
         node->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
