@@ -8,14 +8,14 @@
 // One map level or one arena round. Map levels belong to the LevelManager; an arena round belongs to
 // whoever asked generateRound for it.
 struct RoundDef {
-    int32_t index = 0;          // position in the file, or the arena stage
+    int32_t index = 0; // position in the file, or the arena stage
     bool isArena = false;
-    std::string name;           // the level's key; empty for arena rounds
-    std::string background;     // "bg_" + bg + ".png", or "bg_arena.png"
-    std::vector<std::vector<std::string>> monsters;   // waves of monster ids
-    std::vector<std::string> rewards;                 // spell ids
-    std::string depends;        // level that must be won first; "" for none
-    float x = 0, y = 0;         // map position in map pixels
+    std::string name;                               // the level's key; empty for arena rounds
+    std::string background;                         // "bg_" + bg + ".png", or "bg_arena.png"
+    std::vector<std::vector<std::string>> monsters; // waves of monster ids
+    std::vector<std::string> rewards;               // spell ids
+    std::string depends;                            // level that must be won first; "" for none
+    float x = 0, y = 0;                             // map position in map pixels
 };
 
 class LevelManager {

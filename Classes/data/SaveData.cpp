@@ -1,0 +1,170 @@
+#include "data/SaveData.h"
+
+#include "data/LevelManager.h"
+#include "data/SpellManager.h"
+
+#include "engine/storage/UserSettings.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+const char* const kVersionKey = "version";
+const char* const kCurrentVersion = "1";
+const char* const kInventoryKey = "spell-inventory";
+const char* const kArenaScoreKey = "inf-score";
+// The digit is the arena document's format number: a new format starts from no saved arena battle.
+const char* const kArenaStateKey = "arena-state6";
+const char* const kUuidKey = "uuid";
+const char* const kLevelMovesPrefix = "level-moves-";
+const char* const kUuidAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr int kUuidLength = 32;
+
+std::string cachedUuid;
+
+lx::UserSettings* settings() {
+    return lx::UserSettings::get();
+}
+
+std::string slotKey(int slot) {
+    char key[32];
+    std::snprintf(key, sizeof(key), "spell-equipped-%d", slot);
+    return key;
+}
+
+bool validSlot(int slot) {
+    if (slot >= 0 && slot < SaveData::kSlotCount) return true;
+    std::printf("No equipment slot %d\n", slot);
+    return false;
+}
+} // namespace
+
+void SaveData::init() {
+    if (settings()->getString(kVersionKey, "") != kCurrentVersion) clear();
+    settings()->setString(kVersionKey, kCurrentVersion);
+}
+
+void SaveData::clear() {
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        settings()->remove(slotKey(slot));
+    settings()->remove(kArenaScoreKey);
+    settings()->remove(kArenaStateKey);
+    settings()->remove(kInventoryKey);
+    for (RoundDef* level : LevelManager::get()->levels)
+        settings()->remove(kLevelMovesPrefix + level->name);
+    settings()->flush();
+}
+
+std::vector<std::string> SaveData::getSpells() {
+    std::string text = settings()->getString(kInventoryKey, "");
+    std::vector<std::string> names;
+    size_t start = text.find_first_not_of(',');
+    while (start != std::string::npos) {
+        size_t end = text.find(',', start);
+        names.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = text.find_first_not_of(',', end);
+    }
+    return names;
+}
+
+bool SaveData::addSpell(const std::string& name) {
+    std::vector<std::string> names = getSpells();
+    for (const std::string& known : names) {
+        if (known == name) {
+            std::printf("Already know that spell.\n");
+            return false;
+        }
+    }
+    names.push_back(name);
+    std::string joined;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i) joined += ",";
+        joined += names[i];
+    }
+    settings()->setString(kInventoryKey, joined);
+    settings()->flush();
+    return true;
+}
+
+std::string SaveData::getEquippedSpellAt(int slot) {
+    if (!validSlot(slot)) return "";
+    return settings()->getString(slotKey(slot), "");
+}
+
+void SaveData::setEquippedSpellAt(int slot, const std::string& name) {
+    if (!validSlot(slot)) return;
+    if (!name.empty()) {
+        for (int i = 0; i < kSlotCount; ++i) {
+            if (settings()->getString(slotKey(i), "") == name) {
+                settings()->setString(slotKey(i), "");
+                settings()->flush();
+            }
+        }
+    }
+    settings()->setString(slotKey(slot), name);
+    settings()->flush();
+}
+
+std::vector<Spell*> SaveData::getLearntSpells() {
+    std::vector<Spell*> spells;
+    for (const std::string& name : getSpells()) {
+        Spell* spell = SpellManager::get()->getByName(name);
+        if (spell) {
+            spells.push_back(spell);
+        } else {
+            std::printf("Skipping unknown learnt spell %s\n", name.c_str());
+        }
+    }
+    return spells;
+}
+
+Spell* SaveData::getEquippedSpell(int slot) {
+    std::string name = getEquippedSpellAt(slot);
+    if (name.empty()) return nullptr;
+    Spell* spell = SpellManager::get()->getByName(name);
+    if (!spell) std::printf("Skipping unknown equipped spell %s in slot %d\n", name.c_str(), slot);
+    return spell;
+}
+
+int SaveData::isLevelComplete(const std::string& levelName) {
+    return settings()->getInteger(kLevelMovesPrefix + levelName, 0);
+}
+
+void SaveData::setLevelComplete(const std::string& levelName, int moves) {
+    settings()->setInteger(kLevelMovesPrefix + levelName, moves);
+    settings()->flush();
+}
+
+int SaveData::getArenaScore() {
+    return settings()->getInteger(kArenaScoreKey, 0);
+}
+
+void SaveData::setArenaScore(int score) {
+    if (score <= getArenaScore()) return;
+    settings()->setInteger(kArenaScoreKey, score);
+    settings()->flush();
+}
+
+std::string SaveData::getArenaState() {
+    return settings()->getString(kArenaStateKey, "");
+}
+
+void SaveData::setArenaState(const std::string& text) {
+    settings()->setString(kArenaStateKey, text);
+}
+
+std::string SaveData::getUuid() {
+    if (!cachedUuid.empty()) return cachedUuid;
+    cachedUuid = settings()->getString(kUuidKey, "");
+    if (cachedUuid.empty()) {
+        for (int i = 0; i < kUuidLength; ++i)
+            cachedUuid += kUuidAlphabet[lrand48() % 62];
+        settings()->setString(kUuidKey, cachedUuid);
+    }
+    return cachedUuid;
+}
+
+void SaveData::forgetCachedUuid() {
+    cachedUuid.clear();
+}

@@ -1,0 +1,72 @@
+#include "data/Strings.h"
+
+#include "engine/storage/FileReader.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdio>
+
+namespace {
+const char* const kStringsFile = "data/strings/en.json";
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) return text;
+    size_t pos = text.find(from, 0);
+    while (pos != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos = text.find(from, pos + to.size());
+    }
+    return text;
+}
+
+Strings* Strings::get() {
+    static Strings* instance = new Strings();
+    return instance;
+}
+
+void Strings::init() {
+    loadFile(kStringsFile);
+}
+
+void Strings::loadFile(const std::string& file) {
+    std::string text = lx::FileReader::get()->getStringFromFile(file);
+    rapidjson::Document doc;
+    doc.Parse(text.c_str());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        std::printf("Could not parse JSON! (%s)\n", file.c_str());
+        return;
+    }
+    loadObject("", doc);
+}
+
+void Strings::loadObject(std::string prefix, const rapidjson::Value& value) {
+    for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+        std::string key = prefix + it->name.GetString();
+        if (it->value.IsObject()) {
+            loadObject(key + ".", it->value);
+        } else if (it->value.IsString()) {
+            table[key] = std::string(it->value.GetString(), it->value.GetStringLength());
+        } else {
+            // Numbers, booleans, arrays and null are not texts; the key stays missing so it shows.
+            std::printf("Ignoring non-text value for string key %s\n", key.c_str());
+        }
+    }
+}
+
+std::string Strings::translate(const std::string& key, const std::vector<std::string>& args) {
+    return get()->lookup(key, args);
+}
+
+std::string Strings::lookup(const std::string& key, const std::vector<std::string>& args) const {
+    auto it = table.find(key);
+    if (it == table.end()) {
+        std::printf("Translation missing: %s\n", key.c_str());
+        return key;
+    }
+    std::string text = it->second;
+    for (size_t i = 0; i < args.size(); ++i) {
+        text = ReplaceAll(text, "{" + std::to_string(i + 1) + "}", args[i]);
+    }
+    return text;
+}

@@ -1,0 +1,89 @@
+#include "shell/LumivexApp.h"
+
+#include "data/MonsterManager.h"
+#include "data/SaveData.h"
+#include "data/SpellManager.h"
+#include "data/Strings.h"
+#include "presentation/SoundManager.h"
+#include "shell/Constants.h"
+#include "shell/GameController.h"
+#include "shell/ImageManager.h"
+#include "shell/Sprites.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/storage/FileReader.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+const char* const kHdAtlas = "atli/spritesheet-hd.atlas";
+const char* const kBaseAtlas = "atli/spritesheet-base.atlas";
+} // namespace
+
+LumivexApp::LumivexApp() {
+    srand48(lx::clockSeed());
+}
+
+void LumivexApp::glContextAttributes(lx::GLAttributes& attrs) {
+    attrs.red = 8;
+    attrs.green = 8;
+    attrs.blue = 8;
+    attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+}
+
+bool LumivexApp::onLaunched() {
+    // The platform has created and attached the view before it calls us.
+    lx::Director* director = lx::Director::get();
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+    director->setDesignResolution(kDesignSize);
+
+    lx::Size frame = director->getFrameSize();
+    std::printf("Frame size: %g x %g\n", frame.width, frame.height);
+
+    // Any frame taller than the design height gets the hd art: even a 640 x 1136 screen draws two
+    // pixels a point, and the base atlas would look blurred on it.
+    const bool highRes = frame.height > kHighResThreshold;
+    director->setContentScaleFactor(highRes ? 2.0f : 1.0f);
+    const char* atlasFile = highRes ? kHdAtlas : kBaseAtlas;
+    lx::Atlas* atlas = lx::Atlas::load(atlasFile);
+    if (!atlas) std::printf("Could not load the sprite atlas %s\n", atlasFile);
+    std::printf("Content scale factor: %g\n", director->getContentScaleFactor());
+
+    RegisterAtlasFrames(atlas);
+    lx::FileReader::get()->setSearchPaths({"large"});
+    ImageManager::get()->init(atlas);
+
+    SpellManager::get()->init();
+    MonsterManager::get()->init();
+    Strings::get()->init();
+    // Asking for every name once reports any missing translation at start-up.
+    for (Spell* spell : SpellManager::get()->getSpells())
+        spell->getName();
+    SoundManager::get()->init();
+    SaveData::init();
+
+    srand48(lx::clockSeed());
+
+    lx::Scene* scene = lx::Scene::create();
+    GameController::init(scene);
+    if (GameController* controller = GameController::get()) controller->setState(kState_Map);
+    director->runWithScene(scene);
+    return true;
+}
+
+void LumivexApp::onEnterBackground() {
+    lx::Director::get()->stopAnimation();
+    lx::Audio::get()->pauseAll();
+}
+
+void LumivexApp::onEnterForeground() {
+    lx::Director::get()->startAnimation();
+    lx::Audio::get()->resumeAll();
+}
