@@ -13,9 +13,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lx {
@@ -37,12 +39,17 @@ class Action : public Ref {
     virtual void startWithTarget(Node* target) { target_ = target; }
     // Moves to `elapsed` seconds since start (composites pass on what each child needs).
     virtual void stepTo(double elapsed) = 0;
-    virtual void stop() {}
+    // Ends the action early (removal, clean-up); a composite stops its children and steps no further.
+    virtual void stop() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
     virtual Action* clone() const = 0;
+    // A short description for diagnostics, such as "moveTo 0.20s".
+    virtual std::string describe() const { return "action"; }
 
   protected:
     Node* target_ = nullptr;
     int tag_ = -1;
+    bool stopped_ = false;
 };
 
 namespace act {
@@ -105,6 +112,18 @@ class ActionManager {
     // One tick: advances every action started before this tick by kTickSeconds.
     void tick();
     void clear();
+
+  private:
+    struct Entry {
+        Action* action;
+        Node* target;
+        uint64_t ticks;     // ticks stepped so far (only while the target is in the running scene)
+        bool alive;
+    };
+    void sweep();
+    std::vector<Entry> entries_;
+    std::unordered_map<const Node*, unsigned> perTarget_;   // live entries per target
+    bool ticking_ = false;
 };
 
 } // namespace lx

@@ -29,6 +29,10 @@ class Audio {
     bool isPlaying(uint32_t id) const;
     // Frees finished voices; called every tick.
     void update();
+
+  private:
+    struct Impl;
+    Impl* impl_ = nullptr;   // null while no device is open
 };
 
 } // namespace lx

@@ -152,8 +152,15 @@ class Node : public Ref {
     virtual void cleanup();
     bool isRunning() const { return running_; }
 
-    // Drawing-order serial assigned during the last visit; larger is in front. Used by touch dispatch.
+    // Drawing-order serial assigned during the last visit or touch dispatch; larger is in front.
     unsigned getDrawOrder() const { return drawOrder_; }
+    // Calls fn on this node and its visible descendants in drawing order (back to front), skipping
+    // hidden subtrees. Touch dispatch and the element list walk the running scene with it.
+    void forEachVisibleInDrawOrder(const std::function<void(Node*)>& fn);
+    // True while this node and every ancestor are visible.
+    bool isVisibleInTree() const;
+    // Whether an element name is registered for this node (engine-internal bookkeeping).
+    void setHasElement(bool on) { hasElement_ = on; }
 
     Node();
 
@@ -186,7 +193,11 @@ class Node : public Ref {
     bool updateScheduled_ = false;
     unsigned drawOrder_ = 0;
     std::vector<TouchListener*> listeners_;
+    bool hasElement_ = false;
 };
+
+// Restarts the drawing-order serial; the Director calls it before each drawn frame.
+void resetDrawOrderSerial();
 
 // A layer is a node whose content size is the visible size and whose anchor is (0,0).
 class Layer : public Node {

@@ -14,6 +14,12 @@ class Scheduler {
     // Calls update(dt) on every scheduled node that is running; nodes may (un)schedule during it.
     void update(float dt);
     bool isScheduled(const Node* node) const;
+    void clear();
+
+  private:
+    // Unscheduling during update() leaves a null slot that is swept afterwards.
+    std::vector<Node*> nodes_;
+    bool updating_ = false;
 };
 
 } // namespace lx

@@ -15,6 +15,9 @@
 #include "engine/core/Types.h"
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace lx {
 
@@ -56,6 +59,7 @@ class TouchListener : public Ref {
     bool enabled_ = true;
     Node* node_ = nullptr;     // not retained: the node owns its listeners
     int fixedPriority_ = 0;    // 0 = scene-graph priority
+    bool registered_ = false;  // with the dispatcher
 };
 
 class TouchDispatcher {
@@ -74,6 +78,26 @@ class TouchDispatcher {
     void touchCancelled(int id);
     void cancelAll();
     void clear();
+    // Touches currently down.
+    size_t activeTouches() const { return active_.size(); }
+
+  private:
+    struct Entry {
+        TouchListener* listener;   // retained while registered
+        bool alive;
+    };
+    struct Active {
+        Touch touch;
+        std::vector<TouchListener*> claimers;   // retained, in the order they claimed
+    };
+    bool isRegistered(const TouchListener* listener) const;
+    std::vector<TouchListener*> beganOrder();
+    void deliver(int id, Vec2 location, int phase);
+    void sweep();
+
+    std::vector<Entry> listeners_;
+    std::map<int, std::unique_ptr<Active>> active_;
+    int dispatching_ = 0;
 };
 
 } // namespace lx

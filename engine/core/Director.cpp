@@ -1,0 +1,97 @@
+#include "engine/core/Director.h"
+
+#include "engine/actions/Action.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Elements.h"
+#include "engine/core/Scheduler.h"
+#include "engine/input/Touch.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/UserSettings.h"
+
+namespace lx {
+
+namespace {
+// Process-wide and never destroyed, so nodes released at exit still find their managers.
+struct Systems {
+    Scheduler scheduler;
+    ActionManager actions;
+    TouchDispatcher touches;
+};
+Systems& systems() {
+    static Systems* s = new Systems();
+    return *s;
+}
+} // namespace
+
+Director* Director::get() {
+    static Director* d = new Director();
+    return d;
+}
+
+void Director::setDesignResolution(Size design) { design_ = design; }
+void Director::setFrameSize(Size pixels) { frame_ = pixels; }
+
+Size Director::getVisibleSize() const {
+    if (frame_.width <= 0 || frame_.height <= 0) return design_;
+    return {design_.width, design_.width * frame_.height / frame_.width};
+}
+
+float Director::getFramePixelsPerPoint() const {
+    return design_.width > 0 ? frame_.width / design_.width : 1.0f;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (scene == scene_) return;
+    if (scene) scene->retain();
+    if (scene_) {
+        getTouchDispatcher()->cancelAll();
+        if (scene_->isRunning()) scene_->onExit();
+        scene_->cleanup();
+        scene_->release();
+    }
+    scene_ = scene;
+    if (scene_) {
+        scene_->setContentSize(getVisibleSize());
+        scene_->onEnter();
+    }
+}
+
+void Director::tick() {
+    // Touches the platform delivered since the last tick have already been dispatched.
+    getScheduler()->update(float(kTickSeconds));
+    getActionManager()->tick();
+    if (renderer_ && animating_ && scene_) drawScene();
+    AutoreleasePool::drain();
+    UserSettings::get()->endOfFrame();
+    Audio::get()->update();
+    ++ticks_;
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    resetDrawOrderSerial();
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    if (scene_) scene_->visit(renderer_, Affine::identity(), Color4B(255, 255, 255, 255), false, false);
+    renderer_->endFrame();
+}
+
+Scheduler* Director::getScheduler() const { return &systems().scheduler; }
+ActionManager* Director::getActionManager() const { return &systems().actions; }
+TouchDispatcher* Director::getTouchDispatcher() const { return &systems().touches; }
+
+void Director::reset() {
+    runWithScene(nullptr);
+    getTouchDispatcher()->clear();
+    getActionManager()->clear();
+    getScheduler()->clear();
+    Elements::clear();
+    AutoreleasePool::drain();
+    design_ = Size(320, 568);
+    frame_ = Size(360, 640);
+    contentScale_ = 1;
+    interval_ = 1.0 / 60.0;
+    animating_ = true;
+    ticks_ = 0;
+}
+
+} // namespace lx
