@@ -1,6 +1,46 @@
-#include <cstdio>
+// `lumivex`: parses the command line, picks the application and the backend, and runs the
+// automation script when one is given.
+#include "DemoApp.h"
+#include "Options.h"
+#include "ScriptRunner.h"
+#include "StdoutTracker.h"
 
-int main() {
-    std::puts("lumivex: the application entry point is being built");
-    return 0;
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    AppOptions options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "lumivex: %s\n%s", error.c_str(), usageText());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(usageText(), stdout);
+        return 0;
+    }
+    installStdoutTracker();
+    lx::RunOptions& run = options.run;
+    run.resourceRoot = run.resourceRoot.empty() ? defaultResourceRoot() : run.resourceRoot;
+
+    std::ifstream scriptFile;
+    if (!run.script.empty()) {
+        std::istream* in = &std::cin;
+        if (run.script != "-") {
+            scriptFile.open(run.script);
+            if (!scriptFile) {
+                std::fprintf(stderr, "lumivex: cannot read the script %s\n", run.script.c_str());
+                return 2;
+            }
+            in = &scriptFile;
+        }
+        run.runner = [in](const std::function<bool(int)>& advance) { return ScriptRunner(advance).run(*in); };
+    }
+
+    DemoApp demo;
+    lx::AppDelegate& app = demo;   // the application this executable runs
+
+    if (run.headless || run.noRender) return lx::runHeadless(app, run);
+    return lx::runDesktop(app, run);
 }

@@ -4,6 +4,7 @@
 // is always built for the automation runner and the tests.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace lx {
@@ -21,6 +22,11 @@ class AppDelegate {
     virtual void onEnterForeground() = 0;
 };
 
+// The automation runner: called once the application has launched, with a function that advances the
+// game by a number of ticks (false when the run must end, for example the window was closed). It
+// returns the exit status of the run.
+using AutomationRunner = std::function<int(const std::function<bool(int ticks)>& advance)>;
+
 struct RunOptions {
     bool headless = false;    // no window; offscreen GL
     bool noRender = false;    // no GL at all: the null renderer
@@ -31,7 +37,14 @@ struct RunOptions {
     std::string dataDir;      // empty = default user data directory
     std::string script;       // "" = none, "-" = standard input
     std::string resourceRoot; // empty = next to the executable
+    AutomationRunner runner;  // set when a script is given; without one a headless run ends at once
 };
+
+// The start-up every backend shares: resource root, seed, user settings and audio. Returns false
+// (after a diagnostic) when the resource root does not exist.
+bool prepareEngine(const RunOptions& options);
+// The matching tear-down: the scene goes, settings are written, audio closes.
+void shutdownEngine();
 
 // Implemented by each backend. Returns the process exit status.
 int runDesktop(AppDelegate& app, const RunOptions& options);    // sdl2/

@@ -1,0 +1,12 @@
+// A flat coloured rectangle drawn as one untextured quad: all the demonstration scene needs to show
+// movement, fading and touch feedback without any art.
+#pragma once
+
+#include "engine/core/Node.h"
+
+class DemoBox : public lx::Node {
+  public:
+    static DemoBox* create(lx::Size size, lx::Color3B color);
+    bool init(lx::Size size, lx::Color3B color);
+    void draw(const lx::DrawContext& ctx) override;
+};

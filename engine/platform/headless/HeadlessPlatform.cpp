@@ -1,0 +1,48 @@
+// The backend without a window: fixed ticks as fast as the machine goes, touches injected by the
+// automation runner, and offscreen GL for screenshots unless --no-render asks for no GL at all.
+#include "engine/core/Director.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/headless/OffscreenGL.h"
+#include "engine/render/Renderer.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace lx {
+
+int runHeadless(AppDelegate& app, const RunOptions& options) {
+    if (!prepareEngine(options)) return 1;
+
+    NullRenderer nullRenderer;
+    Renderer* renderer = &nullRenderer;
+    bool gl = false;
+    if (!options.noRender) {
+        std::string error;
+        if (Renderer* offscreen = createOffscreenGLRenderer(options.width, options.height, error)) {
+            renderer = offscreen;
+            gl = true;
+        } else {
+            std::fprintf(stderr, "lumivex: no offscreen GL (%s); drawing with the null renderer\n", error.c_str());
+        }
+    }
+    Director* director = Director::get();
+    director->setRenderer(renderer);
+
+    int status = 0;
+    if (!app.onLaunched()) {
+        std::fprintf(stderr, "lumivex: the application failed to launch\n");
+        status = 1;
+    } else if (options.runner) {
+        status = options.runner([director](int ticks) {
+            for (int i = 0; i < ticks; ++i) director->tick();
+            return true;
+        });
+    }
+
+    shutdownEngine();
+    director->setRenderer(nullptr);
+    if (gl) destroyOffscreenGL();
+    return status;
+}
+
+} // namespace lx
