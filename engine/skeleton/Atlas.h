@@ -12,19 +12,19 @@ namespace lx {
 class Texture;
 
 struct AtlasPage {
-    std::string file;          // image file name as written, relative to the atlas's folder
+    std::string file; // image file name as written, relative to the atlas's folder
     int width = 0, height = 0;
     bool pma = false;
-    Texture* texture = nullptr;   // loaded lazily when drawing needs it (null under pure parsing)
+    Texture* texture = nullptr; // loaded lazily when drawing needs it (null under pure parsing)
 };
 
 struct AtlasRegion {
     std::string name;
-    int page = 0;              // index into pages
-    int x = 0, y = 0;          // from the page's top-left
-    int width = 0, height = 0; // unrotated (trimmed) size
-    int degrees = 0;           // 0 or 90 (90 = stored turned counter-clockwise)
-    int offsetX = 0, offsetY = 0;      // left, bottom of the trimmed rectangle inside the original
+    int page = 0;                 // index into pages
+    int x = 0, y = 0;             // from the page's top-left
+    int width = 0, height = 0;    // unrotated (trimmed) size
+    int degrees = 0;              // 0 or 90 (90 = stored turned counter-clockwise)
+    int offsetX = 0, offsetY = 0; // left, bottom of the trimmed rectangle inside the original
     int originalWidth = 0, originalHeight = 0;
     int index = -1;
 };
@@ -40,7 +40,7 @@ class Atlas : public Ref {
     const AtlasRegion* findRegion(const std::string& name) const;
     // Folder of the atlas file ("atli/"), where its page images lie.
     const std::string& folder() const { return dir_; }
-    Texture* pageTexture(int page);   // loads on first use
+    Texture* pageTexture(int page); // loads on first use
     ~Atlas() override;
 
   private:

@@ -17,7 +17,7 @@
 namespace lx {
 
 class Atlas;
-class SkeletonInstance;   // pose and animation state (skeleton/ internals)
+class SkeletonInstance; // pose and animation state (skeleton/ internals)
 
 class SkeletonNode : public Node {
   public:
@@ -25,8 +25,8 @@ class SkeletonNode : public Node {
     static SkeletonNode* create(const std::string& skeletonFile, Atlas* atlas, float scale = 1.0f);
     bool init(const std::string& skeletonFile, Atlas* atlas, float scale);
 
-    bool setSkin(const std::string& skinName);                            // false when unknown
-    bool setAttachment(const std::string& slotName, const std::string& attachmentKey);   // "" clears
+    bool setSkin(const std::string& skinName);                                         // false when unknown
+    bool setAttachment(const std::string& slotName, const std::string& attachmentKey); // "" clears
     void setDefaultMix(float seconds);
     void setMix(const std::string& from, const std::string& to, float seconds);
 

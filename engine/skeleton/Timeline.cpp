@@ -1,0 +1,187 @@
+#include "engine/skeleton/Timeline.h"
+
+#include "engine/skeleton/Skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lx {
+
+namespace {
+
+float cubic(float p0, float p1, float p2, float p3, float s) {
+    float u = 1 - s;
+    return u * u * u * p0 + 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s * p3;
+}
+
+// Index of the last key at or before `time`; the caller has checked time >= times.front().
+size_t keyAt(const std::vector<float>& times, float time) {
+    return static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+}
+
+void mix(float& property, float setup, float target, const ApplyArgs& args) {
+    if (args.mode == MixMode::Add)
+        property += (target - setup) * args.alpha;
+    else
+        property += (target - property) * args.alpha;
+}
+
+// Rotations replacing a lower track turn the short way round.
+void mixRotation(float& property, float setup, float target, const ApplyArgs& args) {
+    if (args.mode == MixMode::Add) {
+        property += (target - setup) * args.alpha;
+        return;
+    }
+    float diff = target - property;
+    diff -= 360 * std::floor(diff / 360 + 0.5f);
+    property += diff * args.alpha;
+}
+
+} // namespace
+
+void KeyFrames::addKey(float time, const float* values, CurveType curve, const float* bezier) {
+    times_.push_back(time);
+    values_.insert(values_.end(), values, values + width_);
+    curves_.push_back(curve);
+    for (int i = 0; i < 4 * width_; ++i)
+        beziers_.push_back(curve == CurveType::Bezier ? bezier[i] : 0.f);
+}
+
+float KeyFrames::segmentValue(size_t key, int value, float time) const {
+    float t0 = times_[key], t1 = times_[key + 1];
+    float v0 = values_[key * width_ + value], v1 = values_[(key + 1) * width_ + value];
+    if (curves_[key] == CurveType::Stepped) return v0;
+    if (curves_[key] == CurveType::Linear) return t1 > t0 ? v0 + (v1 - v0) * (time - t0) / (t1 - t0) : v1;
+    const float* c = &beziers_[(key * width_ + value) * 4];
+    float cx1 = std::clamp(c[0], t0, t1), cx2 = std::clamp(c[2], t0, t1);
+    // x(s) is monotonic once the control times lie within the segment, so bisection finds s.
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 30; ++i) {
+        float mid = (lo + hi) / 2;
+        if (cubic(t0, cx1, cx2, t1, mid) < time)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return cubic(v0, c[1], c[3], v1, (lo + hi) / 2);
+}
+
+bool KeyFrames::sample(float time, float* out) const {
+    if (times_.empty() || time < times_.front()) return false;
+    size_t key = keyAt(times_, time);
+    bool last = key + 1 >= times_.size();
+    for (int v = 0; v < width_; ++v)
+        out[v] = last ? values_[key * width_ + v] : segmentValue(key, v, time);
+    return true;
+}
+
+BoneTimeline::BoneTimeline(int bone, BoneProperty property)
+    : bone_(bone), property_(property), keys_(widthOf(property)) {}
+
+int BoneTimeline::widthOf(BoneProperty property) {
+    switch (property) {
+    case BoneProperty::Translate:
+    case BoneProperty::Scale:
+    case BoneProperty::Shear:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+void BoneTimeline::apply(Skeleton& skeleton, float time, const ApplyArgs& args) const {
+    float v[2];
+    if (!keys_.sample(time, v)) return;
+    Bone& bone = skeleton.bones()[bone_];
+    const BoneData& s = *bone.data;
+    switch (property_) {
+    case BoneProperty::Rotate:
+        mixRotation(bone.rotation, s.rotation, s.rotation + v[0], args);
+        break;
+    case BoneProperty::Translate:
+        mix(bone.x, s.x, s.x + v[0], args);
+        mix(bone.y, s.y, s.y + v[1], args);
+        break;
+    case BoneProperty::TranslateX:
+        mix(bone.x, s.x, s.x + v[0], args);
+        break;
+    case BoneProperty::TranslateY:
+        mix(bone.y, s.y, s.y + v[0], args);
+        break;
+    case BoneProperty::Scale:
+        mix(bone.scaleX, s.scaleX, s.scaleX * v[0], args);
+        mix(bone.scaleY, s.scaleY, s.scaleY * v[1], args);
+        break;
+    case BoneProperty::ScaleX:
+        mix(bone.scaleX, s.scaleX, s.scaleX * v[0], args);
+        break;
+    case BoneProperty::ScaleY:
+        mix(bone.scaleY, s.scaleY, s.scaleY * v[0], args);
+        break;
+    case BoneProperty::Shear:
+        mix(bone.shearX, s.shearX, s.shearX + v[0], args);
+        mix(bone.shearY, s.shearY, s.shearY + v[1], args);
+        break;
+    case BoneProperty::ShearX:
+        mix(bone.shearX, s.shearX, s.shearX + v[0], args);
+        break;
+    case BoneProperty::ShearY:
+        mix(bone.shearY, s.shearY, s.shearY + v[0], args);
+        break;
+    }
+}
+
+SlotColorTimeline::SlotColorTimeline(int slot, ColorChannels channels)
+    : slot_(slot), channels_(channels), keys_(widthOf(channels)) {}
+
+int SlotColorTimeline::widthOf(ColorChannels channels) {
+    switch (channels) {
+    case ColorChannels::Rgba:
+        return 4;
+    case ColorChannels::Rgb:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+void SlotColorTimeline::apply(Skeleton& skeleton, float time, const ApplyArgs& args) const {
+    float v[4];
+    if (!keys_.sample(time, v)) return;
+    Slot& slot = skeleton.slots()[slot_];
+    const Color4F& s = slot.data->color;
+    if (channels_ == ColorChannels::Alpha) {
+        mix(slot.color.a, s.a, v[0], args);
+        return;
+    }
+    mix(slot.color.r, s.r, v[0], args);
+    mix(slot.color.g, s.g, v[1], args);
+    mix(slot.color.b, s.b, v[2], args);
+    if (channels_ == ColorChannels::Rgba) mix(slot.color.a, s.a, v[3], args);
+}
+
+void AttachmentTimeline::addKey(float time, const std::string& key, bool clears) {
+    times_.push_back(time);
+    keys_.push_back(key);
+    clears_.push_back(clears);
+}
+
+void AttachmentTimeline::apply(Skeleton& skeleton, float time, const ApplyArgs& args) const {
+    if (args.mixingOut || times_.empty() || time < times_.front()) return;
+    size_t key = keyAt(times_, time);
+    Slot& slot = skeleton.slots()[slot_];
+    slot.attachment = clears_[key] ? -1 : skeleton.findAttachment(slot_, keys_[key]);
+}
+
+void DrawOrderTimeline::addKey(float time, std::vector<int> order) {
+    times_.push_back(time);
+    orders_.push_back(std::move(order));
+}
+
+void DrawOrderTimeline::apply(Skeleton& skeleton, float time, const ApplyArgs& args) const {
+    if (args.mixingOut || times_.empty() || time < times_.front()) return;
+    const std::vector<int>& order = orders_[keyAt(times_, time)];
+    if (!order.empty()) skeleton.drawOrder() = order;
+}
+
+} // namespace lx
