@@ -236,16 +236,6 @@ const AtlasRegion* Atlas::findRegion(const std::string& name) const {
     return nullptr;
 }
 
-Texture* Atlas::pageTexture(int page) {
-    if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
-    AtlasPage& p = pages_[page];
-    if (!p.texture) {
-        p.texture = TextureCache::get()->load(dir_ + p.file);
-        if (p.texture) p.texture->retain();
-    }
-    return p.texture;
-}
-
 Atlas::~Atlas() {
     for (AtlasPage& page : pages_)
         if (page.texture) page.texture->release();

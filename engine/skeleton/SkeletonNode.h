@@ -6,17 +6,22 @@
 // the default anchor is where the skeleton's origin lies within those bounds, so by default the
 // node's position is the skeleton's origin. After a non-looping animation ends with nothing queued,
 // the node falls back to the skeleton's looping "idle" (with the default mix) if it has one; that
-// filler does not delay a later queued animation, which starts at once. After "die" it holds.
+// filler does not delay a later queued animation, which starts at once. After "die" it holds. A new
+// node starts on "idle" too. Quads go to the renderer with the node's program state, in draw order,
+// coloured by the node's displayed colour and opacity, the slot's and the attachment's colour.
 #pragma once
 
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace lx {
 
 class Atlas;
+struct AtlasRegion;
 class SkeletonInstance; // pose and animation state (skeleton/ internals)
 
 class SkeletonNode : public Node {
@@ -37,6 +42,9 @@ class SkeletonNode : public Node {
     // Seconds from now until the current animation on the track ends (its duration minus the time
     // played; a looping one: until the end of the current loop); 0 when the track is empty.
     float getCurrentRemaining(int track) const;
+    // Seconds from now until the last entry on the track (current or queued) ends, so right after
+    // addAnimation it is the end time of the animation just queued; 0 when the track is empty.
+    float getEndTime(int track) const;
     // Duration of a named animation, 0 when unknown.
     float getAnimationDuration(const std::string& name) const;
     bool hasAnimation(const std::string& name) const;
@@ -50,12 +58,17 @@ class SkeletonNode : public Node {
 
     void update(float dt) override;
     void draw(const DrawContext& ctx) override;
+    void onEnter() override; // animates itself once in the running scene
+    // True while a non-looping animation plays toward its end or one waits in a queue.
+    bool isBusy() const override;
     ~SkeletonNode() override;
 
     SkeletonInstance* instance() const { return instance_; }
 
   private:
     SkeletonInstance* instance_ = nullptr;
+    RefPtr<Atlas> atlas_;
+    std::vector<const AtlasRegion*> regions_; // per attachment of the data; null when the atlas lacks it
 };
 
 } // namespace lx

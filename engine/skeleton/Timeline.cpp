@@ -32,6 +32,10 @@ void mixRotation(float& property, float setup, float target, const ApplyArgs& ar
         property += (target - setup) * args.alpha;
         return;
     }
+    if (args.alpha >= 1) {
+        property = target;
+        return;
+    }
     float diff = target - property;
     diff -= 360 * std::floor(diff / 360 + 0.5f);
     property += diff * args.alpha;

@@ -64,17 +64,17 @@ TEST(SkeletonPose, SkinsFallBackToTheDefaultSkinAndSwapWhatTheyGave) {
     EXPECT_EQ(path(1), "c"); // red has no "c": the default skin's stays
     ASSERT_TRUE(skeleton.setSkin("blue"));
     EXPECT_EQ(path(0), "a-blue");
-    EXPECT_TRUE(skeleton.setAttachment("s1", "b")); // only in the default skin
-    EXPECT_EQ(path(0), "b");
+    EXPECT_TRUE(skeleton.setAttachment("s1", "b")); // only in the default skin; its path is its name
+    EXPECT_EQ(path(0), "b-name");
     EXPECT_TRUE(skeleton.setAttachment("s2", ""));
     EXPECT_EQ(path(1), "none");
     skeleton.resetPose();
-    EXPECT_EQ(path(0), "b"); // the game's choices outlast a new pose
+    EXPECT_EQ(path(0), "b-name"); // the game's choices outlast a new pose
     EXPECT_EQ(path(1), "none");
     EXPECT_FALSE(skeleton.setSkin("green"));
     EXPECT_FALSE(skeleton.setAttachment("s1", "nothing"));
     EXPECT_FALSE(skeleton.setAttachment("s9", "a"));
-    EXPECT_EQ(path(0), "b");
+    EXPECT_EQ(path(0), "b-name");
 }
 
 TEST(SkeletonPose, LoaderRefusesWhatItCannotTrustAndSkipsWhatItCannotUse) {
