@@ -62,9 +62,9 @@ void SoundManager::loader_game(bool load) {
     }
 }
 
-void SoundManager::playEffect(const char* file) {
-    if (mute || !file) return;
-    lx::Audio::get()->play(file, false, 1.0f, 0.0f, 1.0f);
+uint32_t SoundManager::playEffect(const char* file) {
+    if (mute || !file) return lx::Audio::kInvalidId;
+    return lx::Audio::get()->play(file, false, 1.0f, 0.0f, 1.0f);
 }
 
 void SoundManager::setMute(bool on) {

@@ -49,8 +49,9 @@ class SoundManager {
     // Preloads (true) or unloads (false) the battle sounds.
     void loader_game(bool load);
 
-    // Plays once unless muted; a null file plays nothing.
-    void playEffect(const char* file);
+    // Plays once unless muted; a null file plays nothing. Returns the playback id, or
+    // lx::Audio::kInvalidId when nothing plays.
+    uint32_t playEffect(const char* file);
 
     bool getMute() const { return mute; }
     // Muting stops every playing effect at once.
