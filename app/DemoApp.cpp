@@ -24,10 +24,12 @@ void addButton(lx::Scene* scene, lx::Size visible) {
     lx::TouchListener* listener = lx::TouchListener::create();
     listener->setSwallowTouches(true);
     listener->onBegan = [button](lx::Touch* t) {
-        return button->getBoundingBox().containsPoint(button->getParent()->convertToNodeSpace(t->getLocation()));
+        return button->getBoundingBox().containsPoint(
+            button->getParent()->convertToNodeSpace(t->getLocation()));
     };
     listener->onEnded = [button](lx::Touch* t) {
-        if (!button->getBoundingBox().containsPoint(button->getParent()->convertToNodeSpace(t->getLocation())))
+        if (!button->getBoundingBox().containsPoint(
+                button->getParent()->convertToNodeSpace(t->getLocation())))
             return;
         lx::UserSettings* settings = lx::UserSettings::get();
         settings->setInteger("demo-taps", settings->getInteger("demo-taps", 0) + 1);
@@ -54,16 +56,17 @@ bool DemoApp::onLaunched() {
     pulse->setName("demo-pulse");
     pulse->setAnchorPoint({0.5f, 0.5f});
     pulse->setPosition(visible.width / 2, visible.height - 120);
-    pulse->runAction(lx::act::repeatForever(lx::act::sequence({lx::act::fadeTo(0.5, 80), lx::act::fadeTo(0.5, 255)})));
+    pulse->runAction(
+        lx::act::repeatForever(lx::act::sequence({lx::act::fadeTo(0.5, 80), lx::act::fadeTo(0.5, 255)})));
     scene->addChild(pulse);
 
     DemoBox* slider = DemoBox::create({40, 40}, {120, 210, 120});
     slider->setName("demo-slider");
     slider->setAnchorPoint({0.5f, 0.5f});
     slider->setPosition(40, visible.height / 2);
-    slider->runAction(lx::act::repeatForever(
-        lx::act::sequence({lx::act::easeInOut(lx::act::moveTo(1.0, {visible.width - 40, visible.height / 2}), 2.0f),
-                           lx::act::easeInOut(lx::act::moveTo(1.0, {40, visible.height / 2}), 2.0f)})));
+    slider->runAction(lx::act::repeatForever(lx::act::sequence(
+        {lx::act::easeInOut(lx::act::moveTo(1.0, {visible.width - 40, visible.height / 2}), 2.0f),
+         lx::act::easeInOut(lx::act::moveTo(1.0, {40, visible.height / 2}), 2.0f)})));
     scene->addChild(slider);
 
     addButton(scene, visible);
@@ -74,5 +77,9 @@ bool DemoApp::onLaunched() {
     return true;
 }
 
-void DemoApp::onEnterBackground() { lx::Director::get()->stopAnimation(); }
-void DemoApp::onEnterForeground() { lx::Director::get()->startAnimation(); }
+void DemoApp::onEnterBackground() {
+    lx::Director::get()->stopAnimation();
+}
+void DemoApp::onEnterForeground() {
+    lx::Director::get()->startAnimation();
+}

@@ -2,7 +2,9 @@
 
 #include "engine/render/Renderer.h"
 
-DemoBox* DemoBox::create(lx::Size size, lx::Color3B color) { return lx::createObject<DemoBox>(size, color); }
+DemoBox* DemoBox::create(lx::Size size, lx::Color3B color) {
+    return lx::createObject<DemoBox>(size, color);
+}
 
 bool DemoBox::init(lx::Size size, lx::Color3B color) {
     if (!Node::init()) return false;

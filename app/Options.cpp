@@ -21,7 +21,8 @@ bool parseLong(const std::string& text, long& out) {
 bool parseSize(const std::string& text, int& w, int& h) {
     size_t x = text.find('x');
     long a = 0, b = 0;
-    if (x == std::string::npos || !parseLong(text.substr(0, x), a) || !parseLong(text.substr(x + 1), b)) return false;
+    if (x == std::string::npos || !parseLong(text.substr(0, x), a) || !parseLong(text.substr(x + 1), b))
+        return false;
     if (a <= 0 || b <= 0 || a > 16384 || b > 16384) return false;
     w = int(a);
     h = int(b);
@@ -52,11 +53,16 @@ bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
             return true;
         };
         std::string v;
-        if (arg == "--headless") out.run.headless = true;
-        else if (arg == "--no-render") out.run.noRender = true;
-        else if (arg == "--fast") out.run.fast = true;
-        else if (arg == "--demo") out.demo = true;
-        else if (arg == "--help" || arg == "-h") out.help = true;
+        if (arg == "--headless")
+            out.run.headless = true;
+        else if (arg == "--no-render")
+            out.run.noRender = true;
+        else if (arg == "--fast")
+            out.run.fast = true;
+        else if (arg == "--demo")
+            out.demo = true;
+        else if (arg == "--help" || arg == "-h")
+            out.help = true;
         else if (arg == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, out.run.width, out.run.height)) {

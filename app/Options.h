@@ -7,7 +7,7 @@
 
 struct AppOptions {
     lx::RunOptions run;
-    bool demo = false;   // the engine demonstration scene instead of the game
+    bool demo = false; // the engine demonstration scene instead of the game
     bool help = false;
 };
 

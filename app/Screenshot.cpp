@@ -21,7 +21,8 @@ bool takeScreenshot(const std::string& path, std::string& error) {
     lx::Director* director = lx::Director::get();
     lx::Renderer* renderer = director->getRenderer();
     if (!renderer || !renderer->hasGL()) {
-        error = "screenshot needs GL, and this run draws with the null renderer (--no-render or no offscreen GL)";
+        error =
+            "screenshot needs GL, and this run draws with the null renderer (--no-render or no offscreen GL)";
         return false;
     }
     director->drawScene();

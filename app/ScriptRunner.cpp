@@ -38,12 +38,16 @@ lx::Vec2 toWorld(double x, double y) {
     return {float(x) + origin.x, float(y) + origin.y};
 }
 
-lx::TouchDispatcher* touches() { return lx::Director::get()->getTouchDispatcher(); }
+lx::TouchDispatcher* touches() {
+    return lx::Director::get()->getTouchDispatcher();
+}
 
 void collectBusyNodes(lx::Node* node, std::vector<std::string>& out) {
-    if (node->isBusy()) out.push_back("node '" + (node->getName().empty() ? std::string("unnamed") : node->getName()) +
-                                      "' animates in its update");
-    for (lx::Node* child : node->getChildren()) collectBusyNodes(child, out);
+    if (node->isBusy())
+        out.push_back("node '" + (node->getName().empty() ? std::string("unnamed") : node->getName()) +
+                      "' animates in its update");
+    for (lx::Node* child : node->getChildren())
+        collectBusyNodes(child, out);
 }
 
 constexpr int kScriptTouchId = 0;
@@ -85,7 +89,8 @@ int ScriptRunner::runLine(const std::string& rawLine, int lineNumber) {
     std::string line = rawLine.substr(0, rawLine.find('#'));
     std::istringstream split(line);
     std::vector<std::string> words;
-    for (std::string w; split >> w;) words.push_back(w);
+    for (std::string w; split >> w;)
+        words.push_back(w);
     if (words.empty()) return kOk;
 
     std::string error;
@@ -150,9 +155,12 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& word
         int id = 0;
         double x = 0, y = 0;
         if (!wantArgs(3, "ID X Y") || !touchId(1, id) || !number(2, x) || !number(3, y)) return kBadLine;
-        if (cmd == "down") touches()->touchBegan(id, toWorld(x, y));
-        else if (cmd == "move") touches()->touchMoved(id, toWorld(x, y));
-        else touches()->touchEnded(id, toWorld(x, y));
+        if (cmd == "down")
+            touches()->touchBegan(id, toWorld(x, y));
+        else if (cmd == "move")
+            touches()->touchMoved(id, toWorld(x, y));
+        else
+            touches()->touchEnded(id, toWorld(x, y));
         tick(1);
         return kDone;
     }
@@ -236,9 +244,11 @@ std::vector<std::string> ScriptRunner::stillRunning() const {
     std::vector<std::string> out;
     lx::ActionManager* actions = lx::Director::get()->getActionManager();
     if (actions->anyFiniteRunning())
-        for (const std::string& s : actions->describeRunning()) out.push_back("action " + s);
+        for (const std::string& s : actions->describeRunning())
+            out.push_back("action " + s);
     if (lx::Scene* scene = lx::Director::get()->getRunningScene()) collectBusyNodes(scene, out);
-    for (const std::string& s : lx::Automation::busyReasons()) out.push_back(s);
+    for (const std::string& s : lx::Automation::busyReasons())
+        out.push_back(s);
     return out;
 }
 
@@ -248,7 +258,8 @@ ScriptRunner::Outcome ScriptRunner::settle(std::string& error) {
         if (running.empty()) return kDone;
         if (ticks >= kSettleLimitTicks) {
             error = "settle: still running after 60 s:";
-            for (const std::string& s : running) error += "\n  " + s;
+            for (const std::string& s : running)
+                error += "\n  " + s;
             return kUnsettled;
         }
         if (!tick(1)) return kDone;

@@ -30,5 +30,5 @@ class ScriptRunner {
 
     std::function<bool(int)> advance_;
     bool quit_ = false;
-    bool ended_ = false;   // the backend asked to stop (window closed)
+    bool ended_ = false; // the backend asked to stop (window closed)
 };

@@ -16,7 +16,9 @@ namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
 
-void key(Writer& w, const std::string& k) { w.Key(k.c_str(), rapidjson::SizeType(k.size())); }
+void key(Writer& w, const std::string& k) {
+    w.Key(k.c_str(), rapidjson::SizeType(k.size()));
+}
 
 void writeMember(Writer& w, const std::string& name, const lx::Automation::DumpMember& fn) {
     std::string value;
@@ -31,7 +33,7 @@ double rounded(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", double(v));
     double d = std::atof(buf);
-    return d == 0 ? 0 : d;   // no "-0.0"
+    return d == 0 ? 0 : d; // no "-0.0"
 }
 
 } // namespace
@@ -72,8 +74,10 @@ std::string dumpState() {
     w.StartObject();
     for (const auto& kv : lx::UserSettings::get()->all()) {
         key(w, kv.first);
-        if (kv.second.isInteger) w.Int(kv.second.integer);
-        else w.String(kv.second.text.c_str(), rapidjson::SizeType(kv.second.text.size()));
+        if (kv.second.isInteger)
+            w.Int(kv.second.integer);
+        else
+            w.String(kv.second.text.c_str(), rapidjson::SizeType(kv.second.text.size()));
     }
     w.EndObject();
 

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     }
 
     DemoApp demo;
-    lx::AppDelegate& app = demo;   // the application this executable runs
+    lx::AppDelegate* game = &demo; // the application this executable runs (the game's own takes this place)
+    lx::AppDelegate& app = options.demo ? demo : *game;
 
     if (run.headless || run.noRender) return lx::runHeadless(app, run);
     return lx::runDesktop(app, run);

@@ -14,7 +14,6 @@ void ActionManager::add(Action* action, Node* target) {
     ++perTarget_[target];
 }
 
-
 void ActionManager::remove(Action* action) {
     for (Entry& e : entries_)
         if (e.alive && e.action == action) {
@@ -87,7 +86,8 @@ std::vector<std::string> ActionManager::describeRunning() const {
     std::vector<std::string> out;
     for (const Entry& e : entries_) {
         if (!e.alive || !e.target->isRunning() || e.action->isForever()) continue;
-        std::string name = e.target->getName().empty() ? "unnamed node" : "node '" + e.target->getName() + "'";
+        std::string name =
+            e.target->getName().empty() ? "unnamed node" : "node '" + e.target->getName() + "'";
         out.push_back(e.action->describe() + " on " + name + " after " + std::to_string(e.ticks) + " ticks");
     }
     return out;
@@ -124,13 +124,16 @@ void ActionManager::tick() {
 void ActionManager::sweep() {
     if (ticking_) return;
     std::vector<Action*> dead;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; });
-    for (auto it = keep; it != entries_.end(); ++it) dead.push_back(it->action);
+    auto keep =
+        std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; });
+    for (auto it = keep; it != entries_.end(); ++it)
+        dead.push_back(it->action);
     entries_.erase(keep, entries_.end());
     for (auto it = perTarget_.begin(); it != perTarget_.end();)
         it = it->second == 0 ? perTarget_.erase(it) : std::next(it);
     // Released last: destroying an action may destroy closures that hold the last reference to a node.
-    for (Action* a : dead) a->release();
+    for (Action* a : dead)
+        a->release();
 }
 
 void ActionManager::clear() {
@@ -139,7 +142,8 @@ void ActionManager::clear() {
             e.alive = false;
             e.action->stop();
         }
-    for (auto& kv : perTarget_) kv.second = 0;
+    for (auto& kv : perTarget_)
+        kv.second = 0;
     sweep();
 }
 

@@ -19,14 +19,16 @@ class Composite : public Action {
             }
     }
     ~Composite() override {
-        for (Action* a : kids_) a->release();
+        for (Action* a : kids_)
+            a->release();
     }
     bool isDone() const override { return done_; }
 
   protected:
     std::vector<Action*> clonedKids() const {
         std::vector<Action*> out;
-        for (Action* a : kids_) out.push_back(a->clone());
+        for (Action* a : kids_)
+            out.push_back(a->clone());
         return out;
     }
     std::vector<Action*> kids_;
@@ -39,8 +41,10 @@ class Sequence : public Composite {
         double t = 0;
         for (Action* a : kids_) {
             offsets_.push_back(t);
-            if (a->isForever()) forever_ = true;
-            else t += a->getDuration();
+            if (a->isForever())
+                forever_ = true;
+            else
+                t += a->getDuration();
         }
         duration_ = t;
     }
@@ -76,7 +80,8 @@ class Sequence : public Composite {
     Action* clone() const override { return autoreleased(new Sequence(clonedKids())); }
     std::string describe() const override {
         std::string s = "sequence[";
-        for (size_t i = 0; i < kids_.size(); ++i) s += (i ? ", " : "") + kids_[i]->describe();
+        for (size_t i = 0; i < kids_.size(); ++i)
+            s += (i ? ", " : "") + kids_[i]->describe();
         return s + "]";
     }
 
@@ -92,8 +97,10 @@ class Spawn : public Composite {
   public:
     explicit Spawn(const std::vector<Action*>& kids) : Composite(kids) {
         for (Action* a : kids_) {
-            if (a->isForever()) forever_ = true;
-            else if (a->getDuration() > duration_) duration_ = a->getDuration();
+            if (a->isForever())
+                forever_ = true;
+            else if (a->getDuration() > duration_)
+                duration_ = a->getDuration();
         }
     }
     double getDuration() const override { return forever_ ? -1 : duration_; }
@@ -101,7 +108,8 @@ class Spawn : public Composite {
         Action::startWithTarget(target);
         done_ = false;
         stopped_ = false;
-        for (Action* a : kids_) a->startWithTarget(target);
+        for (Action* a : kids_)
+            a->startWithTarget(target);
     }
     void stepTo(double elapsed) override {
         if (done_ || stopped_) return;
@@ -116,12 +124,14 @@ class Spawn : public Composite {
     }
     void stop() override {
         Action::stop();
-        for (Action* a : kids_) a->stop();
+        for (Action* a : kids_)
+            a->stop();
     }
     Action* clone() const override { return autoreleased(new Spawn(clonedKids())); }
     std::string describe() const override {
         std::string s = "spawn[";
-        for (size_t i = 0; i < kids_.size(); ++i) s += (i ? ", " : "") + kids_[i]->describe();
+        for (size_t i = 0; i < kids_.size(); ++i)
+            s += (i ? ", " : "") + kids_[i]->describe();
         return s + "]";
     }
 
@@ -237,15 +247,33 @@ class Ease : public TimedAction {
 
 namespace act {
 
-Action* sequence(std::initializer_list<Action*> actions) { return sequence(std::vector<Action*>(actions)); }
-Action* sequence(const std::vector<Action*>& actions) { return autoreleased(new Sequence(actions)); }
-Action* spawn(std::initializer_list<Action*> actions) { return spawn(std::vector<Action*>(actions)); }
-Action* spawn(const std::vector<Action*>& actions) { return autoreleased(new Spawn(actions)); }
-Action* repeat(Action* inner, unsigned times) { return autoreleased(new Repeat(inner, times == 0 ? 1 : times)); }
-Action* repeatForever(Action* inner) { return autoreleased(new Repeat(inner, 0)); }
-Action* easeIn(Action* inner, float rate) { return autoreleased(new Ease(inner, Curve::In, rate)); }
-Action* easeOut(Action* inner, float rate) { return autoreleased(new Ease(inner, Curve::Out, rate)); }
-Action* easeInOut(Action* inner, float rate) { return autoreleased(new Ease(inner, Curve::InOut, rate)); }
+Action* sequence(std::initializer_list<Action*> actions) {
+    return sequence(std::vector<Action*>(actions));
+}
+Action* sequence(const std::vector<Action*>& actions) {
+    return autoreleased(new Sequence(actions));
+}
+Action* spawn(std::initializer_list<Action*> actions) {
+    return spawn(std::vector<Action*>(actions));
+}
+Action* spawn(const std::vector<Action*>& actions) {
+    return autoreleased(new Spawn(actions));
+}
+Action* repeat(Action* inner, unsigned times) {
+    return autoreleased(new Repeat(inner, times == 0 ? 1 : times));
+}
+Action* repeatForever(Action* inner) {
+    return autoreleased(new Repeat(inner, 0));
+}
+Action* easeIn(Action* inner, float rate) {
+    return autoreleased(new Ease(inner, Curve::In, rate));
+}
+Action* easeOut(Action* inner, float rate) {
+    return autoreleased(new Ease(inner, Curve::Out, rate));
+}
+Action* easeInOut(Action* inner, float rate) {
+    return autoreleased(new Ease(inner, Curve::InOut, rate));
+}
 
 } // namespace act
 

@@ -53,11 +53,21 @@ class Place : public TimedAction {
 
 namespace act {
 
-Action* call(std::function<void()> fn) { return autoreleased(new Call(std::move(fn))); }
-Action* removeSelf() { return autoreleased(new RemoveSelf()); }
-Action* show() { return autoreleased(new SetVisible(true)); }
-Action* hide() { return autoreleased(new SetVisible(false)); }
-Action* place(Vec2 position) { return autoreleased(new Place(position)); }
+Action* call(std::function<void()> fn) {
+    return autoreleased(new Call(std::move(fn)));
+}
+Action* removeSelf() {
+    return autoreleased(new RemoveSelf());
+}
+Action* show() {
+    return autoreleased(new SetVisible(true));
+}
+Action* hide() {
+    return autoreleased(new SetVisible(false));
+}
+Action* place(Vec2 position) {
+    return autoreleased(new Place(position));
+}
 
 } // namespace act
 

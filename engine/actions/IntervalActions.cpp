@@ -9,7 +9,9 @@ namespace lx {
 
 namespace {
 
-float lerp(float a, float b, double t) { return t >= 1 ? b : float(a + (b - a) * t); }
+float lerp(float a, float b, double t) {
+    return t >= 1 ? b : float(a + (b - a) * t);
+}
 uint8_t lerp8(uint8_t a, uint8_t b, double t) {
     return t >= 1 ? b : static_cast<uint8_t>(std::lround(a + (double(b) - a) * t));
 }
@@ -30,7 +32,9 @@ class MoveTo : public TimedAction {
         start_ = target->getPosition();
         end_ = relative_ ? start_ + to_ : to_;
     }
-    void update(double t) override { target_->setPosition(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t)); }
+    void update(double t) override {
+        target_->setPosition(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t));
+    }
     Action* clone() const override { return autoreleased(new MoveTo(duration_, to_, relative_)); }
     std::string describe() const override { return describeAs(relative_ ? "moveBy" : "moveTo"); }
 
@@ -108,7 +112,8 @@ class RotateTo : public TimedAction {
 class AnimateFrames : public TimedAction {
   public:
     AnimateFrames(const std::vector<SpriteFrame*>& frames, double perFrame, bool restore)
-        : TimedAction(perFrame * double(frames.size())), frames_(frames), perFrame_(perFrame), restore_(restore) {
+        : TimedAction(perFrame * double(frames.size())), frames_(frames), perFrame_(perFrame),
+          restore_(restore) {
         for (SpriteFrame* f : frames_)
             if (f) f->retain();
     }
@@ -132,7 +137,8 @@ class AnimateFrames : public TimedAction {
             return;
         }
         double elapsed = t * duration_;
-        long index = perFrame_ > 0 ? long(std::floor(elapsed / perFrame_ + kTimeEpsilon)) : long(frames_.size());
+        long index =
+            perFrame_ > 0 ? long(std::floor(elapsed / perFrame_ + kTimeEpsilon)) : long(frames_.size());
         if (index >= long(frames_.size())) index = long(frames_.size()) - 1;
         if (index != shown_) {
             shown_ = index;
@@ -155,16 +161,36 @@ class AnimateFrames : public TimedAction {
 
 namespace act {
 
-Action* delay(double seconds) { return autoreleased(new Delay(seconds)); }
-Action* moveTo(double seconds, Vec2 to) { return autoreleased(new MoveTo(seconds, to, false)); }
-Action* moveBy(double seconds, Vec2 by) { return autoreleased(new MoveTo(seconds, by, true)); }
-Action* fadeIn(double seconds) { return autoreleased(new FadeTo(seconds, 255)); }
-Action* fadeOut(double seconds) { return autoreleased(new FadeTo(seconds, 0)); }
-Action* fadeTo(double seconds, uint8_t opacity) { return autoreleased(new FadeTo(seconds, opacity)); }
-Action* tintTo(double seconds, Color3B color) { return autoreleased(new TintTo(seconds, color)); }
-Action* scaleTo(double seconds, float scale) { return autoreleased(new ScaleTo(seconds, scale, scale)); }
-Action* scaleTo(double seconds, float sx, float sy) { return autoreleased(new ScaleTo(seconds, sx, sy)); }
-Action* rotateTo(double seconds, float degrees) { return autoreleased(new RotateTo(seconds, degrees)); }
+Action* delay(double seconds) {
+    return autoreleased(new Delay(seconds));
+}
+Action* moveTo(double seconds, Vec2 to) {
+    return autoreleased(new MoveTo(seconds, to, false));
+}
+Action* moveBy(double seconds, Vec2 by) {
+    return autoreleased(new MoveTo(seconds, by, true));
+}
+Action* fadeIn(double seconds) {
+    return autoreleased(new FadeTo(seconds, 255));
+}
+Action* fadeOut(double seconds) {
+    return autoreleased(new FadeTo(seconds, 0));
+}
+Action* fadeTo(double seconds, uint8_t opacity) {
+    return autoreleased(new FadeTo(seconds, opacity));
+}
+Action* tintTo(double seconds, Color3B color) {
+    return autoreleased(new TintTo(seconds, color));
+}
+Action* scaleTo(double seconds, float scale) {
+    return autoreleased(new ScaleTo(seconds, scale, scale));
+}
+Action* scaleTo(double seconds, float sx, float sy) {
+    return autoreleased(new ScaleTo(seconds, sx, sy));
+}
+Action* rotateTo(double seconds, float degrees) {
+    return autoreleased(new RotateTo(seconds, degrees));
+}
 Action* animateFrames(const std::vector<SpriteFrame*>& frames, double secondsPerFrame, bool restoreOriginal) {
     return autoreleased(new AnimateFrames(frames, secondsPerFrame, restoreOriginal));
 }

@@ -42,7 +42,8 @@ bool Audio::open() {
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
-        if (!gReported) std::fprintf(stderr, "audio: no OpenAL device could be opened; the game plays silent\n");
+        if (!gReported)
+            std::fprintf(stderr, "audio: no OpenAL device could be opened; the game plays silent\n");
         gReported = true;
         return false;
     }
@@ -58,7 +59,8 @@ void Audio::close() {
         alSourceStop(kv.second.source);
         alDeleteSources(1, &kv.second.source);
     }
-    for (auto& kv : impl_->buffers) alDeleteBuffers(1, &kv.second);
+    for (auto& kv : impl_->buffers)
+        alDeleteBuffers(1, &kv.second);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(impl_->context);
     alcCloseDevice(impl_->device);
@@ -66,7 +68,9 @@ void Audio::close() {
     impl_ = nullptr;
 }
 
-bool Audio::isAvailable() const { return impl_ != nullptr; }
+bool Audio::isAvailable() const {
+    return impl_ != nullptr;
+}
 
 bool Audio::preload(const std::string& file) {
     if (!impl_) return false;
@@ -75,7 +79,8 @@ bool Audio::preload(const std::string& file) {
     if (!FileReader::get()->readBytes(file, bytes)) return false;
     DecodedSound sound;
     if (!decodeVorbis(bytes, sound) || (sound.channels != 1 && sound.channels != 2)) {
-        std::fprintf(stderr, "audio: \"%s\" is not an Ogg Vorbis file of one or two channels\n", file.c_str());
+        std::fprintf(stderr, "audio: \"%s\" is not an Ogg Vorbis file of one or two channels\n",
+                     file.c_str());
         return false;
     }
     ALuint buffer = 0;

@@ -9,7 +9,7 @@ namespace lx {
 struct DecodedSound {
     int channels = 0;
     int sampleRate = 0;
-    std::vector<int16_t> samples;   // interleaved
+    std::vector<int16_t> samples; // interleaved
 };
 
 bool decodeVorbis(const std::vector<uint8_t>& ogg, DecodedSound& out);

@@ -16,10 +16,13 @@ Hooks& hooks() {
 }
 } // namespace
 
-std::function<void(int id, float x, float y)> Automation::touchDown, Automation::touchMove, Automation::touchUp;
+std::function<void(int id, float x, float y)> Automation::touchDown, Automation::touchMove,
+    Automation::touchUp;
 std::function<void(int ticks)> Automation::runTicks;
 
-void Automation::addCommand(const std::string& name, Command fn) { hooks().commands[name] = std::move(fn); }
+void Automation::addCommand(const std::string& name, Command fn) {
+    hooks().commands[name] = std::move(fn);
+}
 
 const Automation::Command* Automation::findCommand(const std::string& name) {
     auto it = hooks().commands.find(name);

@@ -28,8 +28,12 @@ Director* Director::get() {
     return d;
 }
 
-void Director::setDesignResolution(Size design) { design_ = design; }
-void Director::setFrameSize(Size pixels) { frame_ = pixels; }
+void Director::setDesignResolution(Size design) {
+    design_ = design;
+}
+void Director::setFrameSize(Size pixels) {
+    frame_ = pixels;
+}
 
 Size Director::getVisibleSize() const {
     if (frame_.width <= 0 || frame_.height <= 0) return design_;
@@ -75,9 +79,15 @@ void Director::drawScene() {
     renderer_->endFrame();
 }
 
-Scheduler* Director::getScheduler() const { return &systems().scheduler; }
-ActionManager* Director::getActionManager() const { return &systems().actions; }
-TouchDispatcher* Director::getTouchDispatcher() const { return &systems().touches; }
+Scheduler* Director::getScheduler() const {
+    return &systems().scheduler;
+}
+ActionManager* Director::getActionManager() const {
+    return &systems().actions;
+}
+TouchDispatcher* Director::getTouchDispatcher() const {
+    return &systems().touches;
+}
 
 void Director::reset() {
     runWithScene(nullptr);

@@ -45,7 +45,8 @@ std::vector<ElementInfo> Elements::list() {
         auto it = reg.find(node);
         if (it == reg.end() || !node->isRunning()) return;
         const Entry& e = it->second;
-        Rect local = e.hasRect ? e.rect : Rect(0, 0, node->getContentSize().width, node->getContentSize().height);
+        Rect local =
+            e.hasRect ? e.rect : Rect(0, 0, node->getContentSize().width, node->getContentSize().height);
         Affine t = node->getNodeToWorldTransform();
         Vec2 c[4] = {t.apply({local.minX(), local.minY()}), t.apply({local.maxX(), local.minY()}),
                      t.apply({local.minX(), local.maxY()}), t.apply({local.maxX(), local.maxY()})};
@@ -64,7 +65,8 @@ std::vector<ElementInfo> Elements::list() {
 }
 
 void Elements::clear() {
-    for (auto& kv : registry()) const_cast<Node*>(kv.first)->setHasElement(false);
+    for (auto& kv : registry())
+        const_cast<Node*>(kv.first)->setHasElement(false);
     registry().clear();
 }
 

@@ -19,16 +19,21 @@ unsigned gArrival = 0;
 // Drawing serial, restarted by the Director before each drawn frame.
 unsigned gDrawSerial = 0;
 
-uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((unsigned(a) * unsigned(b) + 127) / 255); }
+uint8_t mul8(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((unsigned(a) * unsigned(b) + 127) / 255);
+}
 } // namespace
 
-void resetDrawOrderSerial() { gDrawSerial = 0; }
+void resetDrawOrderSerial() {
+    gDrawSerial = 0;
+}
 
 Node::Node() = default;
 
 Node::~Node() {
     Director* director = Director::get();
-    if (director->getActionManager()->countForTarget(this) > 0) director->getActionManager()->removeAllFromTarget(this);
+    if (director->getActionManager()->countForTarget(this) > 0)
+        director->getActionManager()->removeAllFromTarget(this);
     if (updateScheduled_) director->getScheduler()->unscheduleUpdate(this);
     removeAllTouchListeners();
     if (hasElement_) Elements::remove(this);
@@ -42,8 +47,12 @@ Node::~Node() {
 
 // --- tree ------------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0, child ? child->tag_ : -1); }
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : -1); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->z_ : 0, child ? child->tag_ : -1);
+}
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->tag_ : -1);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child || child == this) {
@@ -129,18 +138,32 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (parent_) parent_->reorderChild(this, z);
-    else z_ = z;
+    if (parent_)
+        parent_->reorderChild(this, z);
+    else
+        z_ = z;
 }
 
 // --- geometry --------------------------------------------------------------------------------------
 
-void Node::setPosition(Vec2 p) { position_ = p; }
-void Node::setAnchorPoint(Vec2 anchor) { anchor_ = anchor; }
-void Node::setContentSize(Size size) { size_ = size; }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setPosition(Vec2 p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(Vec2 anchor) {
+    anchor_ = anchor;
+}
+void Node::setContentSize(Size size) {
+    size_ = size;
+}
+void Node::setScaleX(float sx) {
+    scaleX_ = sx;
+}
+void Node::setScaleY(float sy) {
+    scaleY_ = sy;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 Affine Node::getNodeToParentTransform() const {
     // Scale, then rotate clockwise, about the anchor point, which lands on the position.
@@ -163,13 +186,20 @@ Affine Node::getNodeToParentTransform() const {
 
 Affine Node::getNodeToWorldTransform() const {
     Affine t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform() * t;
     return t;
 }
 
-Affine Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
-Vec2 Node::convertToWorldSpace(Vec2 local) const { return getNodeToWorldTransform().apply(local); }
-Vec2 Node::convertToNodeSpace(Vec2 world) const { return getWorldToNodeTransform().apply(world); }
+Affine Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
+Vec2 Node::convertToWorldSpace(Vec2 local) const {
+    return getNodeToWorldTransform().apply(local);
+}
+Vec2 Node::convertToNodeSpace(Vec2 world) const {
+    return getWorldToNodeTransform().apply(world);
+}
 
 Rect Node::getBoundingBox() const {
     Affine t = getNodeToParentTransform();
@@ -187,8 +217,12 @@ Rect Node::getBoundingBox() const {
 
 // --- colour ----------------------------------------------------------------------------------------
 
-void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
-void Node::setColor(Color3B color) { color_ = color; }
+void Node::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+}
+void Node::setColor(Color3B color) {
+    color_ = color;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     if (parent_ && parent_->cascadeOpacity_) return mul8(opacity_, parent_->getDisplayedOpacity());
@@ -211,7 +245,9 @@ void Node::setProgramState(ProgramState* state) {
     programState_ = state;
 }
 
-void Node::draw(const DrawContext& ctx) { (void)ctx; }
+void Node::draw(const DrawContext& ctx) {
+    (void)ctx;
+}
 
 void Node::visit(Renderer* renderer, const Affine& parentWorld, Color4B parentColor, bool parentCascadeColor,
                  bool parentCascadeOpacity) {
@@ -241,9 +277,11 @@ void Node::forEachVisibleInDrawOrder(const std::function<void(Node*)>& fn) {
     // A copy, so the callback may change the tree without upsetting the walk.
     std::vector<Node*> kids = children_;
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->forEachVisibleInDrawOrder(fn);
+    for (; i < kids.size() && kids[i]->z_ < 0; ++i)
+        kids[i]->forEachVisibleInDrawOrder(fn);
     fn(this);
-    for (; i < kids.size(); ++i) kids[i]->forEachVisibleInDrawOrder(fn);
+    for (; i < kids.size(); ++i)
+        kids[i]->forEachVisibleInDrawOrder(fn);
 }
 
 bool Node::isVisibleInTree() const {
@@ -260,13 +298,27 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::get()->getActionManager()->removeAllFromTarget(this); }
-void Node::stopAction(Action* action) { Director::get()->getActionManager()->remove(action); }
-void Node::stopActionByTag(int tag) { Director::get()->getActionManager()->removeByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { Director::get()->getActionManager()->removeAllByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return Director::get()->getActionManager()->getByTag(tag, this); }
-size_t Node::getNumberOfRunningActions() const { return Director::get()->getActionManager()->countForTarget(this); }
-bool Node::hasFiniteActions() const { return Director::get()->getActionManager()->hasFiniteActions(this); }
+void Node::stopAllActions() {
+    Director::get()->getActionManager()->removeAllFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    Director::get()->getActionManager()->remove(action);
+}
+void Node::stopActionByTag(int tag) {
+    Director::get()->getActionManager()->removeByTag(tag, this);
+}
+void Node::stopAllActionsByTag(int tag) {
+    Director::get()->getActionManager()->removeAllByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return Director::get()->getActionManager()->getByTag(tag, this);
+}
+size_t Node::getNumberOfRunningActions() const {
+    return Director::get()->getActionManager()->countForTarget(this);
+}
+bool Node::hasFiniteActions() const {
+    return Director::get()->getActionManager()->hasFiniteActions(this);
+}
 
 // --- per-frame update ------------------------------------------------------------------------------
 
@@ -327,7 +379,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleUpdate();
     std::vector<Node*> kids = children_;
-    for (Node* child : kids) child->cleanup();
+    for (Node* child : kids)
+        child->cleanup();
 }
 
 // --- layer and scene -------------------------------------------------------------------------------

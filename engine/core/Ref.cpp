@@ -12,8 +12,12 @@ std::vector<Ref*>& pool() {
 }
 } // namespace
 
-Ref::Ref() { ++gLive; }
-Ref::~Ref() { --gLive; }
+Ref::Ref() {
+    ++gLive;
+}
+Ref::~Ref() {
+    --gLive;
+}
 
 void Ref::retain() {
     assert(refCount_ > 0 && "retain of a destroyed object");
@@ -30,17 +34,24 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-long Ref::liveObjects() { return gLive; }
+long Ref::liveObjects() {
+    return gLive;
+}
 
-void AutoreleasePool::add(Ref* ref) { pool().push_back(ref); }
+void AutoreleasePool::add(Ref* ref) {
+    pool().push_back(ref);
+}
 
 void AutoreleasePool::drain() {
     // Releasing may autorelease more objects; those wait for the next drain.
     std::vector<Ref*> batch;
     batch.swap(pool());
-    for (Ref* r : batch) r->release();
+    for (Ref* r : batch)
+        r->release();
 }
 
-size_t AutoreleasePool::pending() { return pool().size(); }
+size_t AutoreleasePool::pending() {
+    return pool().size();
+}
 
 } // namespace lx

@@ -14,8 +14,10 @@ void Scheduler::scheduleUpdate(Node* node) {
 void Scheduler::unscheduleUpdate(Node* node) {
     auto it = std::find(nodes_.begin(), nodes_.end(), node);
     if (it == nodes_.end()) return;
-    if (updating_) *it = nullptr;
-    else nodes_.erase(it);
+    if (updating_)
+        *it = nullptr;
+    else
+        nodes_.erase(it);
 }
 
 bool Scheduler::isScheduled(const Node* node) const {
@@ -38,8 +40,10 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::clear() {
-    if (updating_) std::fill(nodes_.begin(), nodes_.end(), nullptr);
-    else nodes_.clear();
+    if (updating_)
+        std::fill(nodes_.begin(), nodes_.end(), nullptr);
+    else
+        nodes_.clear();
 }
 
 } // namespace lx

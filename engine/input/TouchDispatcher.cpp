@@ -29,7 +29,9 @@ void TouchDispatcher::addFixedPriorityListener(TouchListener* listener, int prio
     listeners_.push_back({listener, true});
 }
 
-bool TouchDispatcher::isRegistered(const TouchListener* listener) const { return listener->registered_; }
+bool TouchDispatcher::isRegistered(const TouchListener* listener) const {
+    return listener->registered_;
+}
 
 void TouchDispatcher::removeListener(TouchListener* listener) {
     for (Entry& e : listeners_)
@@ -55,8 +57,10 @@ void TouchDispatcher::removeListenersForNode(Node* node) {
 void TouchDispatcher::sweep() {
     if (dispatching_ > 0) return;
     std::vector<TouchListener*> dead;
-    auto keep = std::stable_partition(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.alive; });
-    for (auto it = keep; it != listeners_.end(); ++it) dead.push_back(it->listener);
+    auto keep =
+        std::stable_partition(listeners_.begin(), listeners_.end(), [](const Entry& e) { return e.alive; });
+    for (auto it = keep; it != listeners_.end(); ++it)
+        dead.push_back(it->listener);
     listeners_.erase(keep, listeners_.end());
     for (auto& kv : active_) {
         auto& c = kv.second->claimers;
@@ -69,7 +73,8 @@ void TouchDispatcher::sweep() {
             }
         }
     }
-    for (TouchListener* l : dead) l->release();
+    for (TouchListener* l : dead)
+        l->release();
 }
 
 std::vector<TouchListener*> TouchDispatcher::beganOrder() {
@@ -78,8 +83,10 @@ std::vector<TouchListener*> TouchDispatcher::beganOrder() {
     for (const Entry& e : listeners_) {
         if (!e.alive || !e.listener->isEnabled()) continue;
         int p = e.listener->fixedPriority_;
-        if (p < 0) negative.push_back({p, e.listener});
-        else if (p > 0) positive.push_back({p, e.listener});
+        if (p < 0)
+            negative.push_back({p, e.listener});
+        else if (p > 0)
+            positive.push_back({p, e.listener});
     }
     auto byPriority = [](const std::pair<int, TouchListener*>& a, const std::pair<int, TouchListener*>& b) {
         return a.first < b.first;
@@ -95,7 +102,8 @@ std::vector<TouchListener*> TouchDispatcher::beganOrder() {
         std::vector<std::vector<TouchListener*>> perNode(drawn.size());
         std::unordered_map<const Node*, size_t> index;
         index.reserve(drawn.size());
-        for (size_t i = 0; i < drawn.size(); ++i) index[drawn[i]] = i;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            index[drawn[i]] = i;
         for (const Entry& e : listeners_) {
             if (!e.alive || !e.listener->isEnabled() || e.listener->fixedPriority_ != 0) continue;
             Node* node = e.listener->node_;
@@ -104,13 +112,16 @@ std::vector<TouchListener*> TouchDispatcher::beganOrder() {
             if (it != index.end()) perNode[it->second].push_back(e.listener);
         }
         for (size_t i = drawn.size(); i-- > 0;)
-            for (TouchListener* l : perNode[i]) graph.push_back(l);
+            for (TouchListener* l : perNode[i])
+                graph.push_back(l);
     }
 
     std::vector<TouchListener*> order;
-    for (auto& p : negative) order.push_back(p.second);
+    for (auto& p : negative)
+        order.push_back(p.second);
     order.insert(order.end(), graph.begin(), graph.end());
-    for (auto& p : positive) order.push_back(p.second);
+    for (auto& p : positive)
+        order.push_back(p.second);
     return order;
 }
 
@@ -124,7 +135,8 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
 
     ++dispatching_;
     std::vector<TouchListener*> order = beganOrder();
-    for (TouchListener* l : order) l->retain();
+    for (TouchListener* l : order)
+        l->retain();
     for (TouchListener* l : order) {
         // Removed (or disabled) by an earlier listener of this same touch.
         if (!isRegistered(l) || !l->isEnabled() || !l->onBegan) continue;
@@ -135,7 +147,8 @@ void TouchDispatcher::touchBegan(int id, Vec2 location) {
         a->claimers.push_back(l);
         if (l->isSwallowTouches()) break;
     }
-    for (TouchListener* l : order) l->release();
+    for (TouchListener* l : order)
+        l->release();
     --dispatching_;
     // A touch nobody claimed is forgotten at once.
     auto it = active_.find(id);
@@ -159,34 +172,49 @@ void TouchDispatcher::deliver(int id, Vec2 location, int phase) {
     }
     ++dispatching_;
     std::vector<TouchListener*> claimers = a->claimers;
-    for (TouchListener* l : claimers) l->retain();
+    for (TouchListener* l : claimers)
+        l->retain();
     for (TouchListener* l : claimers) {
         if (!isRegistered(l)) continue;
         if (l->node_ && !l->node_->isRunning()) continue;
-        if (phase == kMoved && l->onMoved) l->onMoved(&a->touch);
-        else if (phase == kEnded && l->onEnded) l->onEnded(&a->touch);
-        else if (phase == kCancelled && l->onCancelled) l->onCancelled(&a->touch);
+        if (phase == kMoved && l->onMoved)
+            l->onMoved(&a->touch);
+        else if (phase == kEnded && l->onEnded)
+            l->onEnded(&a->touch);
+        else if (phase == kCancelled && l->onCancelled)
+            l->onCancelled(&a->touch);
     }
-    for (TouchListener* l : claimers) l->release();
+    for (TouchListener* l : claimers)
+        l->release();
     --dispatching_;
     if (finished)
-        for (TouchListener* l : finished->claimers) l->release();
+        for (TouchListener* l : finished->claimers)
+            l->release();
     sweep();
 }
 
-void TouchDispatcher::touchMoved(int id, Vec2 location) { deliver(id, location, kMoved); }
-void TouchDispatcher::touchEnded(int id, Vec2 location) { deliver(id, location, kEnded); }
-void TouchDispatcher::touchCancelled(int id) { deliver(id, Vec2(), kCancelled); }
+void TouchDispatcher::touchMoved(int id, Vec2 location) {
+    deliver(id, location, kMoved);
+}
+void TouchDispatcher::touchEnded(int id, Vec2 location) {
+    deliver(id, location, kEnded);
+}
+void TouchDispatcher::touchCancelled(int id) {
+    deliver(id, Vec2(), kCancelled);
+}
 
 void TouchDispatcher::cancelAll() {
     std::vector<int> ids;
-    for (auto& kv : active_) ids.push_back(kv.first);
-    for (int id : ids) touchCancelled(id);
+    for (auto& kv : active_)
+        ids.push_back(kv.first);
+    for (int id : ids)
+        touchCancelled(id);
 }
 
 void TouchDispatcher::clear() {
     for (auto& kv : active_)
-        for (TouchListener* l : kv.second->claimers) l->release();
+        for (TouchListener* l : kv.second->claimers)
+            l->release();
     active_.clear();
     for (Entry& e : listeners_)
         if (e.alive) {

@@ -17,8 +17,10 @@ bool prepareEngine(const RunOptions& options) {
         return false;
     }
     FileReader::get()->setResourceRoot(options.resourceRoot);
-    if (options.hasSeed) setSeedOverride(options.seed);
-    else clearSeedOverride();
+    if (options.hasSeed)
+        setSeedOverride(options.seed);
+    else
+        clearSeedOverride();
     Director* director = Director::get();
     director->reset();
     director->setFrameSize(Size(float(options.width), float(options.height)));

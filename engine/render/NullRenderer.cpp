@@ -27,8 +27,14 @@ void NullRenderer::submit(const Quad&, Texture* texture, ProgramState* state, Bl
     ++current_.quads;
 }
 
-void NullRenderer::pushScissor(const Rect&) { open_ = false; }
-void NullRenderer::popScissor() { open_ = false; }
-void NullRenderer::endFrame() { last_ = current_; }
+void NullRenderer::pushScissor(const Rect&) {
+    open_ = false;
+}
+void NullRenderer::popScissor() {
+    open_ = false;
+}
+void NullRenderer::endFrame() {
+    last_ = current_;
+}
 
 } // namespace lx

@@ -10,8 +10,12 @@ FileReader* FileReader::get() {
     return reader;
 }
 
-void FileReader::setResourceRoot(const std::string& dir) { root_ = dir; }
-void FileReader::setSearchPaths(const std::vector<std::string>& paths) { paths_ = paths; }
+void FileReader::setResourceRoot(const std::string& dir) {
+    root_ = dir;
+}
+void FileReader::setSearchPaths(const std::vector<std::string>& paths) {
+    paths_ = paths;
+}
 
 namespace {
 bool isRegularFile(const std::string& path) {
@@ -51,12 +55,14 @@ std::string FileReader::fullPathFor(const std::string& name) const {
 bool FileReader::readBytes(const std::string& name, std::vector<uint8_t>& out) const {
     out.clear();
     if (!isSafeRelative(name)) {
-        std::fprintf(stderr, "FileReader: refused \"%s\": names must stay inside the resources\n", name.c_str());
+        std::fprintf(stderr, "FileReader: refused \"%s\": names must stay inside the resources\n",
+                     name.c_str());
         return false;
     }
     std::string path = fullPathFor(name);
     if (path.empty()) {
-        std::fprintf(stderr, "FileReader: file not found: \"%s\" (resources at %s)\n", name.c_str(), root_.c_str());
+        std::fprintf(stderr, "FileReader: file not found: \"%s\" (resources at %s)\n", name.c_str(),
+                     root_.c_str());
         return false;
     }
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -66,7 +72,8 @@ bool FileReader::readBytes(const std::string& name, std::vector<uint8_t>& out) c
     }
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.insert(out.end(), buf, buf + n);
     bool ok = !std::ferror(f);
     std::fclose(f);
     if (!ok) std::fprintf(stderr, "FileReader: error reading %s\n", path.c_str());

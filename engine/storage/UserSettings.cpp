@@ -51,7 +51,8 @@ bool readWhole(const std::string& path, std::string& out) {
     if (!f) return false;
     char buf[8192];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
     std::fclose(f);
     return true;
 }
@@ -79,11 +80,12 @@ void UserSettings::open(const std::string& dataDir) {
     dir_ = dataDir.empty() ? defaultDataDir() : dataDir;
     values_.clear();
     dirty_ = false;
-    if (!makeDirs(dir_)) std::fprintf(stderr, "settings: cannot create the data directory %s\n", dir_.c_str());
+    if (!makeDirs(dir_))
+        std::fprintf(stderr, "settings: cannot create the data directory %s\n", dir_.c_str());
 
     std::string path = dir_ + "/" + kFileName;
     std::string text;
-    if (!readWhole(path, text)) return;   // first launch
+    if (!readWhole(path, text)) return; // first launch
 
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
@@ -93,7 +95,8 @@ void UserSettings::open(const std::string& dataDir) {
             std::fprintf(stderr, "settings: %s cannot be parsed; kept as %s, starting empty\n", path.c_str(),
                          kept.c_str());
         else
-            std::fprintf(stderr, "settings: %s cannot be parsed and cannot be moved aside (%s); starting empty\n",
+            std::fprintf(stderr,
+                         "settings: %s cannot be parsed and cannot be moved aside (%s); starting empty\n",
                          path.c_str(), std::strerror(errno));
         return;
     }
@@ -143,7 +146,9 @@ void UserSettings::setString(const std::string& key, const std::string& value) {
     dirty_ = true;
 }
 
-bool UserSettings::has(const std::string& key) const { return values_.count(key) != 0; }
+bool UserSettings::has(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void UserSettings::remove(const std::string& key) {
     if (values_.erase(key)) dirty_ = true;
@@ -155,14 +160,16 @@ void UserSettings::endOfFrame() {
 
 void UserSettings::flush() {
     dirty_ = false;
-    if (dir_.empty()) return;   // never opened: memory only
+    if (dir_.empty()) return; // never opened: memory only
     rapidjson::StringBuffer buf;
     rapidjson::Writer<rapidjson::StringBuffer> w(buf);
     w.StartObject();
     for (const auto& kv : values_) {
         w.Key(kv.first.c_str(), rapidjson::SizeType(kv.first.size()));
-        if (kv.second.isInteger) w.Int(kv.second.integer);
-        else w.String(kv.second.text.c_str(), rapidjson::SizeType(kv.second.text.size()));
+        if (kv.second.isInteger)
+            w.Int(kv.second.integer);
+        else
+            w.String(kv.second.text.c_str(), rapidjson::SizeType(kv.second.text.size()));
     }
     w.EndObject();
 

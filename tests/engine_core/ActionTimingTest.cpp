@@ -13,13 +13,16 @@ TEST_F(ActionTiming, MoveDelayCallLandOnTheirTicks) {
     Node* n = addNode();
     int calledAt = -1;
     int tick = 0;
-    n->runAction(act::sequence({act::moveTo(0.2, {100, 50}), act::delay(0.1), act::call([&] { calledAt = tick; })}));
-    for (tick = 1; tick <= 11; ++tick) ticks(1);
+    n->runAction(
+        act::sequence({act::moveTo(0.2, {100, 50}), act::delay(0.1), act::call([&] { calledAt = tick; })}));
+    for (tick = 1; tick <= 11; ++tick)
+        ticks(1);
     EXPECT_LT(n->getPositionX(), 100) << "a 0.2 s move must not end before its 12th tick";
     EXPECT_GT(n->getPositionX(), 0);
     ticks(1); // tick 12
     EXPECT_EQ(n->getPosition(), Vec2(100, 50)) << "exact end value on tick 12";
-    for (tick = 13; tick <= 18; ++tick) ticks(1);
+    for (tick = 13; tick <= 18; ++tick)
+        ticks(1);
     EXPECT_EQ(calledAt, 18) << "call after 0.2 + 0.1 s runs on tick 18";
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
 }
@@ -42,7 +45,9 @@ TEST_F(ActionTiming, FirstStepIsOnTheTickAfterTheStart) {
     Node* n = addNode();
     Node* other = addNode();
     // Started from inside a tick: the new move must wait for the next tick.
-    n->runAction(act::sequence({act::delay(1.0 / 60), act::call([&] { other->runAction(act::moveTo(1, {60, 0})); })}));
+    n->runAction(act::sequence({act::delay(1.0 / 60), act::call([&] {
+                                    other->runAction(act::moveTo(1, {60, 0}));
+                                })}));
     ticks(1);
     EXPECT_EQ(other->getPositionX(), 0) << "an action started during a tick does not step in that tick";
     ticks(1);
@@ -53,7 +58,7 @@ TEST_F(ActionTiming, EasedFadeFollowsItsCurveAndEndsExactly) {
     struct Case {
         const char* name;
         Action* (*make)(Action*, float);
-        double expectAtHalf;   // opacity fraction after half the time, rate 2
+        double expectAtHalf; // opacity fraction after half the time, rate 2
     };
     const Case cases[] = {
         {"easeIn", act::easeIn, 0.25},
@@ -92,7 +97,8 @@ TEST_F(ActionTiming, RepeatCountsAndMidTickHandOver) {
     int tick = 0;
     // 0.025 s rounds end between ticks; each round's leftover time goes on to the next.
     n->runAction(act::repeat(act::sequence({act::delay(0.025), act::call([&] { at.push_back(tick); })}), 4));
-    for (tick = 1; tick <= 10; ++tick) ticks(1);
+    for (tick = 1; tick <= 10; ++tick)
+        ticks(1);
     EXPECT_EQ(at, (std::vector<int>{2, 3, 5, 6}));
 }
 
@@ -116,7 +122,8 @@ TEST_F(ActionTiming, TwoSequencesFinishingInOneTickCallBackInStartOrder) {
     Node* b = addNode();
     std::vector<std::string> order;
     // b's sequence starts first although it sits on the later node.
-    b->runAction(act::sequence({act::delay(0.1), act::moveBy(0.1, {5, 0}), act::call([&] { order.push_back("b"); })}));
+    b->runAction(
+        act::sequence({act::delay(0.1), act::moveBy(0.1, {5, 0}), act::call([&] { order.push_back("b"); })}));
     a->runAction(act::sequence({act::fadeOut(0.2), act::call([&] { order.push_back("a"); })}));
     ticks(11);
     EXPECT_TRUE(order.empty());
@@ -127,8 +134,8 @@ TEST_F(ActionTiming, TwoSequencesFinishingInOneTickCallBackInStartOrder) {
 TEST_F(ActionTiming, SpawnLastsAsLongAsItsLongestChild) {
     Node* n = addNode();
     bool done = false;
-    n->runAction(act::sequence(
-        {act::spawn({act::scaleTo(0.1, 2.0f), act::tintTo(0.3, Color3B(10, 20, 30))}), act::call([&] { done = true; })}));
+    n->runAction(act::sequence({act::spawn({act::scaleTo(0.1, 2.0f), act::tintTo(0.3, Color3B(10, 20, 30))}),
+                                act::call([&] { done = true; })}));
     ticks(6);
     EXPECT_EQ(n->getScale(), 2.0f);
     EXPECT_FALSE(done);

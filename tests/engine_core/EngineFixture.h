@@ -19,7 +19,8 @@ class EngineTest : public ::testing::Test {
         EXPECT_EQ(lx::Ref::liveObjects(), liveBefore_) << "objects leaked or destroyed twice";
     }
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) lx::Director::get()->tick();
+        for (int i = 0; i < n; ++i)
+            lx::Director::get()->tick();
     }
     lx::Node* addNode(lx::Node* parent = nullptr) {
         lx::Node* n = lx::Node::create();

@@ -33,11 +33,11 @@ class TouchDispatch : public EngineTest {
 
 TEST_F(TouchDispatch, FrontMostFirstAcrossZOrderAndArrival) {
     Node* back = addNode();
-    Node* front = addNode();                 // same z, later arrival: drawn later
+    Node* front = addNode(); // same z, later arrival: drawn later
     Node* behind = Node::create();
-    scene_->addChild(behind, -1);            // drawn before the scene itself
+    scene_->addChild(behind, -1); // drawn before the scene itself
     Node* top = Node::create();
-    back->addChild(top, 5);                  // above its parent, but its parent is behind `front`
+    back->addChild(top, 5); // above its parent, but its parent is behind `front`
     listen(back, "back", true, false);
     listen(front, "front", true, false);
     listen(behind, "behind", true, false);
@@ -58,7 +58,8 @@ TEST_F(TouchDispatch, FixedPrioritiesBracketTheSceneGraph) {
     touches()->addFixedPriorityListener(early, -3);
     touches()->addFixedPriorityListener(earliest, -9);
     touches()->touchBegan(1, {0, 0});
-    EXPECT_EQ(log, (std::vector<std::string>{"fixed-9:began", "fixed-3:began", "node:began", "fixed+5:began"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"fixed-9:began", "fixed-3:began", "node:began", "fixed+5:began"}));
     touches()->removeListener(late);
     touches()->removeListener(early);
     touches()->removeListener(earliest);
@@ -69,8 +70,8 @@ TEST_F(TouchDispatch, SwallowingStopsPropagationOnlyWhenClaimed) {
     Node* b = addNode();
     Node* c = addNode();
     listen(a, "a", true, false);
-    listen(b, "b", true, true);       // claims and swallows
-    listen(c, "c", false, true);      // swallows, but declines: the touch goes on
+    listen(b, "b", true, true);  // claims and swallows
+    listen(c, "c", false, true); // swallows, but declines: the touch goes on
     touches()->touchBegan(1, {0, 0});
     touches()->touchMoved(1, {3, 4});
     touches()->touchEnded(1, {3, 4});

@@ -22,7 +22,8 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
             renderer = offscreen;
             gl = true;
         } else {
-            std::fprintf(stderr, "lumivex: no offscreen GL (%s); drawing with the null renderer\n", error.c_str());
+            std::fprintf(stderr, "lumivex: no offscreen GL (%s); drawing with the null renderer\n",
+                         error.c_str());
         }
     }
     Director* director = Director::get();
@@ -34,7 +35,8 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
         status = 1;
     } else if (options.runner) {
         status = options.runner([director](int ticks) {
-            for (int i = 0; i < ticks; ++i) director->tick();
+            for (int i = 0; i < ticks; ++i)
+                director->tick();
             return true;
         });
     }

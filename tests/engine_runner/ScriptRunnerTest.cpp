@@ -1,0 +1,141 @@
+// Drives the real `lumivex` executable through its automation runner, with the engine demonstration
+// scene (`--demo`), over standard input.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class ScriptRunnerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/lumivex-runner-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    // The script goes in through standard input (`--script -`).
+    RunResult run(const std::string& script, const std::string& extraArgs = "--no-render",
+                  const std::string& env = "") {
+        std::ofstream(dir_ + "/script.txt") << script;
+        std::string cmd = std::string("cd '") + dir_ + "' && " + env + " '" LUMIVEX_BINARY "' --demo " +
+                          extraArgs + " --data-dir '" + dir_ +
+                          "/data' --script - < script.txt > out.txt 2> err.txt";
+        RunResult r;
+        int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(dir_ + "/out.txt");
+        r.err = slurp(dir_ + "/err.txt");
+        return r;
+    }
+    std::string dir_;
+};
+
+// The last line of standard output, parsed.
+bool lastJsonLine(const std::string& out, rapidjson::Document& doc) {
+    std::string text = out;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    std::string last = text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+    doc.Parse(last.c_str());
+    return !doc.HasParseError() && doc.IsObject();
+}
+
+} // namespace
+
+TEST_F(ScriptRunnerTest, TapsReachTheListenerAndDumpShowsTheResult) {
+    RunResult r = run("# two taps on the button, one beside it\n"
+                      "tap 160 200\n"
+                      "tap 20 20\n"
+                      "drag 60 190 160 200 250 210\n" // begins outside the button: not a tap on it
+                      "tap 215 225\n"                 // inside the button's corner
+                      "settle\n"
+                      "dump -\n"
+                      "quit\n"
+                      "tap 160 200\n"); // after quit: never runs
+    ASSERT_EQ(r.status, 0) << r.err;
+    rapidjson::Document doc;
+    ASSERT_TRUE(lastJsonLine(r.out, doc)) << r.out;
+    EXPECT_STREQ(doc["screen"].GetString(), "demo");
+    ASSERT_TRUE(doc["settings"].HasMember("demo-taps"));
+    EXPECT_EQ(doc["settings"]["demo-taps"].GetInt(), 2);
+    const auto& elements = doc["elements"];
+    ASSERT_EQ(elements.Size(), 1u);
+    EXPECT_STREQ(elements[0]["name"].GetString(), "button:demo");
+    EXPECT_EQ(elements[0]["x"].GetDouble(), 160);
+    EXPECT_EQ(elements[0]["y"].GetDouble(), 200);
+    EXPECT_EQ(elements[0]["w"].GetDouble(), 120);
+    EXPECT_EQ(elements[0]["h"].GetDouble(), 60);
+    EXPECT_GT(doc["frame"]["quads"].GetInt(), 0) << "the null renderer counts the demo's quads";
+    // The taps were written to the settings file at the end of their frame.
+    EXPECT_NE(slurp(dir_ + "/data/settings.json").find("\"demo-taps\":2"), std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, DumpToAFileAndRawTouches) {
+    RunResult r = run("down 3 150 190\nmove 3 152 192\nup 3 152 192\nwait 0.5\ndump state.json\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    rapidjson::Document doc;
+    std::string text = slurp(dir_ + "/state.json");
+    doc.Parse(text.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << text;
+    EXPECT_EQ(doc["settings"]["demo-taps"].GetInt(), 1);
+}
+
+TEST_F(ScriptRunnerTest, BadLinesFailWithTheirLineNumber) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait soon", "'soon' is not a number"},
+        {"wait -1", "cannot be negative"},
+        {"tap 10", "'tap' takes X Y"},
+        {"drag 1 2 3", "at least two points"},
+        {"down one 1 2", "is not an integer"},
+        {"chain 1 2 3 4", "unknown command 'chain'"}, // the battle registers it; the demo does not
+        {"frobnicate", "unknown command 'frobnicate'"},
+        {"screenshot shot.png", "null renderer"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run(std::string("wait 0.1\n\n# a comment\n") + c.line + "\ndump -\n");
+        EXPECT_NE(r.status, 0) << c.line;
+        EXPECT_NE(r.err.find("script line 4: "), std::string::npos) << c.line << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.line << "\n" << r.err;
+        EXPECT_EQ(r.out.find('{'), std::string::npos) << "nothing after the bad line runs: " << c.line;
+    }
+}
+
+TEST_F(ScriptRunnerTest, BadCommandLineIsRefused) {
+    RunResult r = run("quit\n", "--no-render --size 12by9");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("--size"), std::string::npos) << r.err;
+}
+
+TEST_F(ScriptRunnerTest, WithoutASoundDeviceTheGameRunsSilentAfterOneLine) {
+    RunResult r = run("tap 160 200\nwait 1\ndump -\n", "--no-render", "ALSOFT_DRIVERS=no-such-driver");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "audio: no OpenAL device could be opened; the game plays silent\n");
+    rapidjson::Document doc;
+    ASSERT_TRUE(lastJsonLine(r.out, doc)) << r.out;
+    EXPECT_EQ(doc["settings"]["demo-taps"].GetInt(), 1);
+}
