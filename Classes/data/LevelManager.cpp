@@ -1,8 +1,6 @@
 #include "data/LevelManager.h"
 
-#include "engine/storage/FileReader.h"
-
-#include <rapidjson/document.h>
+#include "data/JsonFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,13 +44,8 @@ LevelManager* LevelManager::get() {
 }
 
 LevelManager::LevelManager(const std::string& file) {
-    std::string text = lx::FileReader::get()->getStringFromFile(file);
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        std::printf("Could not parse JSON! (%s)\n", file.c_str());
-        return;
-    }
+    if (!ReadJsonFile(file, JsonRoot::Object, doc)) return;
     int32_t index = 0;
     for (const auto& member : doc.GetObject()) {
         const char* name = member.name.GetString();

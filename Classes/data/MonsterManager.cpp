@@ -1,8 +1,6 @@
 #include "data/MonsterManager.h"
 
-#include "engine/storage/FileReader.h"
-
-#include <rapidjson/document.h>
+#include "data/JsonFile.h"
 
 #include <cstdio>
 
@@ -74,13 +72,8 @@ void MonsterManager::init() {
 }
 
 void MonsterManager::loadFile(const std::string& file) {
-    std::string text = lx::FileReader::get()->getStringFromFile(file);
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsArray()) {
-        std::printf("Could not parse JSON! (%s)\n", file.c_str());
-        return;
-    }
+    if (!ReadJsonFile(file, JsonRoot::Array, doc)) return;
     for (rapidjson::SizeType index = 0; index < doc.Size(); ++index) {
         const rapidjson::Value& entry = doc[index];
         if (const char* bad = problemWith(entry)) {

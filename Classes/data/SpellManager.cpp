@@ -1,8 +1,6 @@
 #include "data/SpellManager.h"
 
-#include "engine/storage/FileReader.h"
-
-#include <rapidjson/document.h>
+#include "data/JsonFile.h"
 
 #include <cstdio>
 
@@ -48,13 +46,8 @@ void SpellManager::init() {
 
 void SpellManager::loadFile(const std::string& file) {
     Spell::allocateMatchGrid();
-    std::string text = lx::FileReader::get()->getStringFromFile(file);
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsArray()) {
-        std::printf("Could not parse JSON! (%s)\n", file.c_str());
-        return;
-    }
+    if (!ReadJsonFile(file, JsonRoot::Array, doc)) return;
     for (rapidjson::SizeType index = 0; index < doc.Size(); ++index) {
         const rapidjson::Value& entry = doc[index];
         if (const char* bad = missingMember(entry)) {

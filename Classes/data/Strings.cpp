@@ -1,8 +1,6 @@
 #include "data/Strings.h"
 
-#include "engine/storage/FileReader.h"
-
-#include <rapidjson/document.h>
+#include "data/JsonFile.h"
 
 #include <cstdio>
 
@@ -30,13 +28,8 @@ void Strings::init() {
 }
 
 void Strings::loadFile(const std::string& file) {
-    std::string text = lx::FileReader::get()->getStringFromFile(file);
     rapidjson::Document doc;
-    doc.Parse(text.c_str());
-    if (doc.HasParseError() || !doc.IsObject()) {
-        std::printf("Could not parse JSON! (%s)\n", file.c_str());
-        return;
-    }
+    if (!ReadJsonFile(file, JsonRoot::Object, doc)) return;
     loadObject("", doc);
 }
 

@@ -1,0 +1,13 @@
+// Reading a catalogue file: the whole text through the file reader, parsed with RapidJSON's default
+// flags. A file that is missing, broken or whose root has the wrong kind is reported by name.
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <string>
+
+enum class JsonRoot { Object, Array };
+
+// True with doc filled when the file parses and its root is of the wanted kind; otherwise prints
+// "Could not parse JSON!" with the file's name and returns false.
+bool ReadJsonFile(const std::string& file, JsonRoot root, rapidjson::Document& doc);
