@@ -66,8 +66,6 @@ class Game : public ColumnScreen {
     bool checkGameOver() const;
     // One enemy turn: clocks, freeze and stun, attacks and heals.
     void enemyDoTurn();
-    // Called when the arena's spell choice closes.
-    void spellPicked();
 
     // --- targeting and display -----------------------------------------------------------------
     bool setSelected(int i);
@@ -82,7 +80,8 @@ class Game : public ColumnScreen {
     // A character's reaction once a hit is shown: a hit animation, or its death.
     void onDamageTarget(Character* c, bool queued);
     // Takes the target's health now (unless it is phased: then the shot misses) and queues the flight.
-    void makeProjectile(Character* source, Character* target, int damage, int kind, std::function<void()> onHit);
+    void makeProjectile(Character* source, Character* target, int damage, int kind,
+                        std::function<void()> onHit);
     void makeLightning(Character* target, int damage);
     // Display only: the spell that calls it applies the damage.
     void makeMeteor(float x, float y, float delay);
@@ -129,7 +128,16 @@ class Game : public ColumnScreen {
     bool onBackgroundTouch(lx::Touch* touch);
     bool confirmLeave();
     void dropDialogs();
-    void enemyAttack(Enemy* enemy, bool phased);
-    void launchProjectile(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
-                          bool miss, lx::Vec2 from, lx::Vec2 to, float size);
+    // How a shot ends: it hits, it misses a phased target, or the wizard's mud shield takes it.
+    enum class ShotEnd { Hits, Misses, Absorbed };
+    void shoot(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
+               bool absorbed);
+    void launchProjectile(Character* source, Character* target, int damage, int kind,
+                          std::function<void()> onHit, ShotEnd end, lx::Vec2 from, lx::Vec2 to, float size);
+    void showPoison(const std::vector<Enemy*>& poisoned);
+    // The mud shield takes a hit on the wizard while it has charges; true when it did.
+    bool absorbHit();
+    void enemyStrikes(Enemy* enemy, bool phased);
+    void showMelee(Enemy* enemy, int amount, bool phased, bool absorbed);
+    void showHealing(Enemy* patient, int amount);
 };

@@ -1,0 +1,255 @@
+// The battle's action queue and the effects that go through it: projectiles, lightning, meteors,
+// ground cracks, the wizard's casting gesture and a character's reaction to a hit once it is shown.
+#include "battle/Character.h"
+#include "battle/Game.h"
+#include "presentation/BasicAnim.h"
+#include "presentation/BasicProjectile.h"
+#include "presentation/GameScenery.h"
+#include "presentation/SoundManager.h"
+#include "shell/Constants.h"
+#include "shell/Sprites.h"
+
+#include "engine/actions/Action.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/skeleton/SkeletonNode.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kZ_Projectile = 76;
+constexpr int kZ_Lightning = 100;
+// The wizard's gesture lets go of the missile this long after it starts.
+constexpr double kLaunchDelay = 0.46666667;
+constexpr double kBashSeconds = 0.5667;
+constexpr double kWhistleDelay = 0.5667;
+constexpr double kLightningHitDelay = 0.3;
+constexpr double kDeathGrace = 0.2;
+
+} // namespace
+
+void Game::runPendingAction(std::function<void()> f) {
+    if (pendingCount == 0)
+        f();
+    else
+        pendingActions.push_back(std::move(f));
+}
+
+void Game::actionQueued() {
+    pendingCount += 1;
+}
+
+void Game::actionDone() {
+    // A late end from a wave or battle that was reset must not leave the counter below zero, which
+    // would hold every later action for good.
+    if (pendingCount > 0) pendingCount -= 1;
+    while (pendingCount == 0 && !pendingActions.empty()) {
+        std::function<void()> front = pendingActions.front();
+        pendingActions.pop_front();
+        front();
+    }
+}
+
+void Game::onDamageTarget(Character* c, bool queued) {
+    if (c->shownHealth <= 0 && c != wizard) {
+        c->clearBuffs();
+        if (!c->hasSkeleton) {
+            c->node->removeFromParent();
+        } else if (queued && scenery) {
+            actionQueued();
+            double d = c->die() + kDeathGrace;
+            scenery->runAction(
+                lx::act::sequence({lx::act::delay(d), lx::act::call([this] { actionDone(); })}));
+        } else {
+            c->die();
+        }
+        return;
+    }
+    lx::SkeletonNode* sk = c->skeleton();
+    if (!sk) return;
+    if (c == wizard) {
+        Buff* court = wizard->getBuffByType(kBuffType_KingsCourt);
+        if (court && court->turns > 1) return;
+    }
+    sk->setAnimation(0, "hit", false);
+}
+
+void Game::makeProjectile(Character* source, Character* target, int damage, int kind,
+                          std::function<void()> onHit) {
+    shoot(source, target, damage, kind, std::move(onHit), false);
+}
+
+void Game::shoot(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
+                 bool absorbed) {
+    float s = scenery ? scenery->scale : 1;
+    lx::Vec2 P = source->node->getPosition();
+    float base = P.y + source->height * s;
+    lx::Vec2 from(P.x, base);
+    lx::Vec2 to(target->node->getPositionX(), base);
+    float dir = P.x > target->node->getPositionX() ? -1.0f : 1.0f;
+    auto sourceOffsets = source->getOffsets();
+    auto projFrom = sourceOffsets.find("proj_from");
+    if (projFrom != sourceOffsets.end())
+        from = {P.x + projFrom->second.x * s * dir, base + projFrom->second.y * s * dir};
+    auto targetOffsets = target->getOffsets();
+    auto projTo = targetOffsets.find("proj_to");
+    if (projTo != targetOffsets.end())
+        to = {to.x + projTo->second.x * s * dir, base + projTo->second.y * s * dir};
+    if (kind == kProjectileType_Anvil)
+        from = {source->node->getPositionX(), scenery ? scenery->getContentSize().height : base};
+
+    ShotEnd end = ShotEnd::Hits;
+    if (target->getBuffByType(kBuffType_Phasing)) {
+        end = ShotEnd::Misses;
+        to.x = -50;
+    } else if (absorbed) {
+        end = ShotEnd::Absorbed;
+    } else {
+        target->health -= damage;
+    }
+    float size = damage > 9 ? 2 * s : s;
+    runPendingAction([=] { launchProjectile(source, target, damage, kind, onHit, end, from, to, size); });
+}
+
+void Game::launchProjectile(Character* source, Character* target, int damage, int kind,
+                            std::function<void()> onHit, ShotEnd end, lx::Vec2 from, lx::Vec2 to,
+                            float size) {
+    lx::Node* stage = scenery ? static_cast<lx::Node*>(scenery) : this;
+    if (source == wizard) {
+        double gesture = 0;
+        if (lx::SkeletonNode* sk = wizard->skeleton()) {
+            const char* pose = kind == kProjectileType_Anvil || kind == kProjectileType_Earth
+                                   ? "spell_aura"
+                                   : "spell_projectile";
+            sk->setAnimation(0, pose, false);
+            gesture = sk->getAnimationDuration(pose);
+        }
+        if (kind == kProjectileType_Dart)
+            stage->runAction(lx::act::sequence({lx::act::delay(kWhistleDelay), lx::act::call([] {
+                                                    SoundManager::get()->playEffect(kSoundEffect_SWhistle);
+                                                })}));
+        stage->runAction(
+            lx::act::sequence({lx::act::delay(gesture), lx::act::call([this] { actionDone(); })}));
+        actionQueued();
+    }
+    auto arrive = [this, target, damage, kind, onHit, end] {
+        SoundManager::get()->stopPTravel();
+        if (onHit) onHit();
+        if (end == ShotEnd::Hits) {
+            target->damageEffect(damage,
+                                 kind == kProjectileType_Dart ? kColor_DamageTextAlt : kColor_DamageText);
+            onDamageTarget(target, true);
+            updateHealthBars();
+        }
+        actionDone();
+    };
+    actionQueued();
+    stage->runAction(lx::act::sequence(
+        {lx::act::delay(kLaunchDelay), lx::act::call([this, stage, kind, end, from, to, size, arrive] {
+             BasicProjectile* shot =
+                 BasicProjectile::makeFromType(kind, from, to, size, lx::act::call(arrive));
+             if (!shot) {
+                 arrive();
+                 return;
+             }
+             if (end == ShotEnd::Misses) shot->hitSound = nullptr;
+             stage->addChild(shot, kZ_Projectile);
+             if (kind != kProjectileType_Dart) SoundManager::get()->startPTravel();
+         })}));
+}
+
+void Game::makeLightning(Character* target, int damage) {
+    float s = scenery ? scenery->scale : 1;
+    float x = target->node->getPositionX();
+    float y = (scenery ? scenery->getContentSize().height : 0) - 70 * s;
+    target->health -= damage;
+    runPendingAction([this, target, damage, x, y, s] {
+        SoundManager::get()->playEffect(kSoundEffect_SZap);
+        lx::Action* done = lx::act::call([this] { actionDone(); });
+        BasicAnim* strike = nullptr;
+        switch (lrand48() % 3) {
+        case 0:
+            strike = lx::createObject<AnimLightning1>(lx::Vec2(x, y), s, done, kAnimType_OnceThenRemove);
+            break;
+        case 1:
+            strike = lx::createObject<AnimLightning2>(lx::Vec2(x, y), s, done, kAnimType_OnceThenRemove);
+            break;
+        default:
+            strike = lx::createObject<AnimLightning3>(lx::Vec2(x, y), s, done, kAnimType_OnceThenRemove);
+            break;
+        }
+        auto hit = [this, target, damage] {
+            target->damageEffect(damage, kColor_DamageText);
+            onDamageTarget(target, false);
+            updateHealthBars();
+        };
+        actionQueued();
+        if (!strike || !scenery) {
+            hit();
+            actionDone();
+            return;
+        }
+        strike->runAction(lx::act::sequence({lx::act::delay(kLightningHitDelay), lx::act::call(hit)}));
+        scenery->addChild(strike, kZ_Lightning);
+    });
+}
+
+void Game::makeMeteor(float x, float y, float delay) {
+    actionQueued();
+    if (!scenery) {
+        actionDone();
+        return;
+    }
+    float s = scenery->scale;
+    float fall = layout.sceneryHeight;
+    scenery->runAction(lx::act::sequence({lx::act::delay(delay), lx::act::call([this, x, y, s, fall] {
+                                              lx::Action* done = lx::act::call([this] { actionDone(); });
+                                              BasicMeteor* meteor = lx::createObject<BasicMeteor>(
+                                                  lx::Vec2(x, y + fall), lx::Vec2(x, y), s, done, -1.0);
+                                              if (!meteor) {
+                                                  actionDone();
+                                                  return;
+                                              }
+                                              meteor->setRotation(90);
+                                              scenery->addChild(meteor, kZ_Projectile);
+                                          })}));
+}
+
+void Game::makeCracks(Character* c) {
+    if (!scenery) return;
+    char frame[64];
+    snprintf(frame, sizeof frame, "spells/cracks/cracks%02d.png", static_cast<int>(lrand48() % 3) + 1);
+    lx::Sprite* cracks = LoadSprite(frame);
+    if (!cracks) return;
+    cracks->setScale(scenery->scale);
+    cracks->setPosition(c->node->getPosition());
+    scenery->addChild(cracks);
+    cracks->runAction(lx::act::sequence({lx::act::delay(1), lx::act::fadeOut(0.5), lx::act::removeSelf()}));
+}
+
+void Game::wizardBashAnimationByQueue() {
+    runPendingAction([this] {
+        if (lx::SkeletonNode* sk = wizard->skeleton()) sk->setAnimation(0, "spell_aura", false);
+        actionQueued();
+        wizard->node->runAction(
+            lx::act::sequence({lx::act::delay(kBashSeconds), lx::act::call([this] { actionDone(); })}));
+    });
+}
+
+void Game::showPoison(const std::vector<Enemy*>& poisoned) {
+    actionQueued();
+    auto tick = [this, poisoned] {
+        for (Enemy* e : poisoned) {
+            e->damageEffect(2, kColor_DamageTextAlt);
+            onDamageTarget(e, true);
+            updateHealthBars();
+        }
+        actionDone();
+    };
+    if (!scenery) {
+        tick();
+        return;
+    }
+    scenery->runAction(lx::act::sequence({lx::act::delay(0.2), lx::act::call(tick)}));
+}

@@ -1,0 +1,179 @@
+#include "battle/Character.h"
+#include "battle/Game.h"
+#include "data/Monster.h"
+#include "presentation/GameScenery.h"
+#include "presentation/SoundManager.h"
+#include "shell/Sprites.h"
+
+#include "engine/actions/Action.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/skeleton/SkeletonNode.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace {
+// The tags of fury's and phasing's sequences, whose closures read the character.
+constexpr int kCharacterActionTags[] = {4, 6};
+constexpr float kBuffIconSpacing = 25;
+} // namespace
+
+Character::~Character() {
+    for (Buff* b : buffs)
+        delete b;
+    buffs.clear();
+    if (node) {
+        for (int tag : kCharacterActionTags)
+            node->stopAllActionsByTag(tag);
+        // Deferred, so a node still on screen lives to the end of the frame.
+        node->autorelease();
+        node = nullptr;
+    }
+}
+
+lx::SkeletonNode* Character::skeleton() const {
+    return hasSkeleton ? static_cast<lx::SkeletonNode*>(node) : nullptr;
+}
+
+Buff* Character::getBuffByType(BuffType t) const {
+    for (Buff* b : buffs)
+        if (b->type == t) return b;
+    return nullptr;
+}
+
+void Character::addBuff(Buff* b, bool applyNow) {
+    if (Buff* old = getBuffByType(b->type)) removeBuff(old);
+    buffs.push_back(b);
+    if (applyNow) b->apply(this);
+    updateBuffs();
+}
+
+void Character::removeBuff(Buff* b) {
+    auto it = std::find(buffs.begin(), buffs.end(), b);
+    if (it != buffs.end()) buffs.erase(it);
+    b->remove(this, true);
+    updateBuffs();
+}
+
+void Character::clearBuffs() {
+    std::vector<Buff*> copy = buffs;
+    for (Buff* b : copy)
+        removeBuff(b);
+}
+
+void Character::tickBuffs() {
+    std::vector<Buff*> expired;
+    for (Buff* b : buffs) {
+        if (b->turns > 0) {
+            b->turns -= 1;
+            if (b->turns == 0) expired.push_back(b);
+        }
+    }
+    for (Buff* b : expired)
+        removeBuff(b);
+}
+
+void Character::updateBuffs() {
+    if (!buffRow) return;
+    buffRow->removeAllChildren();
+    // Centred on the row as if every buff had an icon, so icons keep their place as buffs come and go.
+    float x = (kBuffIconSpacing * buffs.size() - 10) * 0.5f;
+    for (Buff* b : buffs) {
+        if (b->icon.empty()) continue;
+        lx::Sprite* icon = LoadSprite(b->icon);
+        if (!icon) continue;
+        icon->setAnchorPoint({0.5f, 0.5f});
+        buffRow->addChild(icon);
+        x += kBuffIconSpacing;
+        icon->setPosition(x, 0);
+    }
+}
+
+int Character::heal(int amount, lx::Color3B colour, bool silent) {
+    amount = std::min(amount, maxHealth - health);
+    health += amount;
+    if (silent) return amount;
+    shownHealth += amount;
+    flash(colour);
+    if (Game* game = Game::get()) {
+        game->updateHealthBars();
+        if (game->scenery) game->scenery->addTextWisp(this, "+" + std::to_string(amount), GREEN);
+    }
+    return amount;
+}
+
+void Character::damageEffect(int amount, lx::Color3B colour) {
+    shownHealth -= amount;
+    flash(colour);
+    Game* game = Game::get();
+    if (game && game->scenery) game->scenery->addTextWisp(this, "-" + std::to_string(amount), RED);
+}
+
+void Character::flash(lx::Color3B colour) {
+    if (!node) return;
+    lx::Color3B was = node->getColor();
+    node->runAction(lx::act::sequence({lx::act::easeIn(lx::act::tintTo(0.2, colour), 0.5f),
+                                       lx::act::easeOut(lx::act::tintTo(0.2, was), 0.5f)}));
+}
+
+float Character::die() {
+    float length = 0;
+    if (lx::SkeletonNode* sk = skeleton()) {
+        // "die" is queued behind what plays now; the looping idle filler does not hold it back.
+        std::string current = sk->getCurrentAnimation(0);
+        float wait = current.empty() || current == "idle" ? 0 : sk->getCurrentRemaining(0);
+        sk->addAnimation(0, "die", false, 0);
+        length = wait + sk->getAnimationDuration("die");
+    }
+    if (isAnimal)
+        SoundManager::get()->animalDeath();
+    else
+        SoundManager::get()->humanoidDeath();
+    return length;
+}
+
+Enemy::Enemy(Monster* m, int index_) : monster(m), index(index_) {
+    maxHealth = health = shownHealth = m->health;
+    attackClock = m->attackFrequency;
+    lx::SkeletonNode* sk = m->makeSkeleton();
+    if (sk) {
+        hasSkeleton = true;
+        node = sk;
+    } else {
+        // The fight goes on without the figure; the monster's rules do not depend on it.
+        printf("Monster %s has no skeleton; it fights unseen\n", m->name.c_str());
+        hasSkeleton = false;
+        node = lx::Node::create();
+    }
+    node->setCascadeOpacityEnabled(true);
+    node->retain();
+    std::string skeletonName = m->getSkeletonName();
+    isAnimal = skeletonName == "dog";
+    height = 81;
+    buffRow = lx::Node::create();
+    node->addChild(buffRow);
+    if (skeletonName == "dog")
+        headOffset = {-30, 60};
+    else if (skeletonName == "shaman")
+        headOffset = {-4, 115};
+    else if (skeletonName == "goblin_king")
+        headOffset = {25, 150};
+    else
+        headOffset = {-18, 85};
+}
+
+Enemy::~Enemy() = default;
+
+std::map<std::string, lx::Vec2> Enemy::getOffsets() {
+    return monster->offsets;
+}
+
+Wizard::Wizard() {
+    offsets["proj_from"] = {90, 0};
+    offsets["proj_to"] = {-30, 0};
+}
+
+std::map<std::string, lx::Vec2> Wizard::getOffsets() {
+    return offsets;
+}

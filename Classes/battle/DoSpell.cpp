@@ -1,0 +1,497 @@
+#include "battle/DoSpell.h"
+
+#include "battle/Character.h"
+#include "battle/Game.h"
+#include "board/Grid.h"
+#include "data/Spell.h"
+#include "presentation/BasicAnim.h"
+#include "presentation/BasicProjectile.h"
+#include "presentation/GameScenery.h"
+#include "presentation/SoundManager.h"
+#include "shell/Constants.h"
+
+#include "engine/actions/Action.h"
+#include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/skeleton/SkeletonNode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kZ_Flash = 8;
+
+enum class Ending { Aura, Flash };
+
+// Everything an effect reads, fixed before it runs, so a spell that grants fury or focus does not
+// boost itself.
+struct Cast {
+    Game* game;
+    Spell* spell;
+    Chain* chain;
+    Wizard* wizard;
+    float m;  // damage multiplier
+    float hm; // heal multiplier
+    Enemy* target() const {
+        auto& list = game->enemies;
+        return game->selected >= 0 && game->selected < static_cast<int>(list.size()) ? list[game->selected]
+                                                                                     : nullptr;
+    }
+    Grid* board() const { return game->grid; }
+};
+
+int trunc(float x) {
+    return static_cast<int>(x);
+}
+// A uniform draw in [0, 1).
+float unit() {
+    return static_cast<float>(lrand48()) / 2147483648.0f;
+}
+
+void projectile(const Cast& c, int damage, int kind, std::function<void()> onHit = nullptr) {
+    if (Enemy* t = c.target()) c.game->makeProjectile(c.wizard, t, damage, kind, std::move(onHit));
+}
+
+void pose(const Cast& c, const char* animation) {
+    if (lx::SkeletonNode* sk = c.wizard->skeleton()) sk->setAnimation(0, animation, false);
+}
+
+int healSilently(const Cast& c, int amount) {
+    return c.wizard->heal(amount, kColor_HealText, true);
+}
+
+lx::Vec2 abovePalm(const Cast& c) {
+    float w = c.wizard->node->getScale();
+    return c.wizard->node->getPosition() + lx::Vec2(118 * w, 384 * w);
+}
+
+// Sparkles over the wizard; heal, when given, is shown as the sparkles appear.
+void healDisplay(const Cast& c, const char* sound, int heal, bool showHeal) {
+    Game* game = c.game;
+    Wizard* wizard = c.wizard;
+    game->actionQueued();
+    lx::Vec2 at = abovePalm(c);
+    auto sparkle = [game, wizard, at, sound, heal, showHeal] {
+        AnimHeal* anim = AnimHeal::create(at, 1.0f, lx::act::call([game] { game->actionDone(); }));
+        SoundManager::get()->playEffect(sound);
+        if (showHeal) {
+            wizard->health -= heal;
+            wizard->heal(heal, kColor_HealText, false);
+        }
+        if (anim && game->scenery)
+            game->scenery->addChild(anim);
+        else
+            game->actionDone();
+    };
+    if (!game->scenery) {
+        sparkle();
+        return;
+    }
+    game->scenery->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(sparkle)}));
+}
+
+struct StunOn {
+    Buff* stun;
+    Enemy* enemy;
+};
+
+void whispersInTheWind(const Cast& c) {
+    std::vector<Spell*> others;
+    for (Spell* s : c.wizard->spells)
+        if (s && s != c.spell) others.push_back(s);
+    for (size_t i = 1; i < others.size(); i++)
+        std::swap(others[i], others[lrand48() % (i + 1)]);
+    // The board lets go of the player's chain once the cast returns; each queued cast keeps its own copy.
+    std::vector<Chain> cells;
+    for (Chain* cell = c.chain; cell; cell = cell->next)
+        cells.push_back(*cell);
+    for (size_t i = 0; i < 3 && i < others.size(); i++) {
+        auto copy = std::make_shared<std::vector<Chain>>(cells);
+        for (size_t k = 0; k < copy->size(); k++)
+            (*copy)[k].next = k + 1 < copy->size() ? &(*copy)[k + 1] : nullptr;
+        Game* game = c.game;
+        Spell* other = others[i];
+        game->runPendingAction([game, other, copy] {
+            if (!game->setSelected(game->selected)) return;
+            game->actionQueued();
+            DoSpell::run(game, other, copy->empty() ? nullptr : copy->data(), false);
+            game->actionDone();
+        });
+    }
+    c.board()->destroyGemsOfType(kGemType_Air, c.chain);
+}
+
+void chargeBolt(const Cast& c) {
+    Buff* bolt = c.wizard->getBuffByType(kBuffType_ChargeBolt);
+    if (bolt) {
+        bolt->charges += 1;
+    } else {
+        bolt = Buff::createChargeBolt();
+        bolt->charges = 1;
+        c.wizard->addBuff(bolt, true);
+    }
+    c.game->wizardBashAnimationByQueue();
+    Enemy* target = c.target();
+    for (int i = 0; target && i < bolt->charges && target->health > 0; i++)
+        c.game->makeLightning(target, trunc(3 * c.m));
+}
+
+void drainLife(const Cast& c) {
+    Enemy* target = c.target();
+    if (!target) return;
+    int d = trunc(7 * c.m);
+    if (target->health > d) {
+        projectile(c, d, kProjectileType_Purple);
+        return;
+    }
+    int h = healSilently(c, trunc(7 * c.hm));
+    Wizard* wizard = c.wizard;
+    projectile(c, d, kProjectileType_Purple, [wizard, h] {
+        wizard->health -= h;
+        wizard->heal(h, kColor_DrainText, false);
+    });
+}
+
+// The blast's damage to the other enemies is rules like any other: it is taken at once and shown
+// when the fireball lands, where every enemy it kills dies on screen.
+void induceExplosion(const Cast& c) {
+    Enemy* target = c.target();
+    if (!target) return;
+    float f = 5 * c.m;
+    if (static_cast<float>(target->health) > f) {
+        projectile(c, trunc(f), kProjectileType_Fire);
+        return;
+    }
+    float blast = 10 * c.m;
+    std::vector<Enemy*> others;
+    for (Enemy* e : c.game->enemies) {
+        if (e == target) continue;
+        e->health = trunc(e->health - blast);
+        others.push_back(e);
+    }
+    Game* game = c.game;
+    projectile(c, trunc(f), kProjectileType_Fire, [game, others, blast] {
+        for (Enemy* e : others) {
+            bool wasStanding = e->shownHealth > 0;
+            e->shownHealth = trunc(e->shownHealth - blast);
+            if (wasStanding && e->shownHealth <= 0) game->onDamageTarget(e, true);
+        }
+        game->updateHealthBars();
+    });
+}
+
+void mudShield(const Cast& c) {
+    if (Buff* shield = c.wizard->getBuffByType(kBuffType_Mudshield)) {
+        shield->charges = 2;
+        return;
+    }
+    Buff* shield = Buff::createMudshield();
+    lx::Sprite* picture = shield->iconSprite;
+    if (picture) {
+        lx::Vec2 at = c.wizard->node->getPosition() + lx::Vec2(75, 0);
+        if (c.game->scenery) at += c.game->scenery->getPosition();
+        picture->setPosition(at);
+        picture->setOpacity(0);
+        c.game->addChild(picture);
+    }
+    c.wizard->addBuff(shield, true);
+    if (picture) picture->runAction(lx::act::fadeIn(0.2));
+}
+
+void lightningBolt(const Cast& c) {
+    int b = lrand48() % 10 >= 3 ? 9 + static_cast<int>(lrand48() % 4) : 1 + static_cast<int>(lrand48() % 4);
+    c.game->wizardBashAnimationByQueue();
+    if (Enemy* t = c.target()) c.game->makeLightning(t, trunc(b * c.m));
+}
+
+void volcanic(const Cast& c) {
+    pose(c, "spell_heal");
+    float v = 8 * c.m;
+    Game* game = c.game;
+    Wizard* wizard = c.wizard;
+    lx::Vec2 at = abovePalm(c);
+    game->runPendingAction([game, wizard, at, v] {
+        game->actionQueued();
+        auto eruption = [game, at] {
+            AnimFire* fire = lx::createObject<AnimFire>(
+                at, 1.0f, lx::act::call([game] { game->actionDone(); }), kAnimType_OnceThenRemove);
+            if (fire && game->scenery)
+                game->scenery->addChild(fire);
+            else
+                game->actionDone();
+        };
+        if (game->scenery)
+            game->scenery->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(eruption)}));
+        else
+            eruption();
+        float width = game->scenery ? game->scenery->getBoundingBox().size.width : 0;
+        for (int i = 0; i < 10; i++) {
+            float x = width * unit();
+            float y = wizard->height * 0.8f * unit() + 5;
+            game->makeMeteor(x, y, i / 10.0f);
+            if (i != 5) continue;
+            game->runPendingAction([game, v] {
+                for (Enemy* e : game->enemies) {
+                    if (e->shownHealth <= 0 || e->getBuffByType(kBuffType_Phasing)) continue;
+                    e->shownHealth = trunc(e->shownHealth - v);
+                    game->onDamageTarget(e, false);
+                }
+                game->updateHealthBars();
+            });
+        }
+    });
+    for (Enemy* e : game->enemies)
+        if (e->health > 0 && !e->getBuffByType(kBuffType_Phasing)) e->health = trunc(e->health - v);
+}
+
+void earthquake(const Cast& c) {
+    float quake = 5 * c.m;
+    std::vector<StunOn> stuns;
+    for (Enemy* e : c.game->enemies) {
+        if (e->health <= 0) continue;
+        e->health = trunc(e->health - quake);
+        if (lrand48() & 1) {
+            Buff* stun = Buff::createStun();
+            e->addBuff(stun, false);
+            stuns.push_back({stun, e});
+        }
+    }
+    c.game->wizardBashAnimationByQueue();
+    Game* game = c.game;
+    game->runPendingAction([game, stuns, quake] {
+        SoundManager::get()->playEffect(kSoundEffect_SRumble);
+        for (const StunOn& s : stuns)
+            s.stun->apply(s.enemy);
+        for (Enemy* e : game->enemies) {
+            if (e->shownHealth <= 0) continue;
+            game->makeCracks(e);
+            e->shownHealth = trunc(e->shownHealth - quake);
+            game->onDamageTarget(e, true);
+        }
+        game->updateHealthBars();
+    });
+}
+
+using Effect = void (*)(const Cast&);
+
+struct SpellEffect {
+    const char* id;
+    Effect effect;
+    Ending ending;
+};
+
+const SpellEffect kEffects[] = {
+    {"whispers_in_the_wind", whispersInTheWind, Ending::Aura},
+    {"evaporate", [](const Cast& c) { c.board()->convertGemsOfType(kGemType_Water, kGemType_Air, c.chain); },
+     Ending::Aura},
+    {"forest_fire",
+     [](const Cast& c) { c.board()->convertGemsOfType(kGemType_Earth, kGemType_Fire, c.chain); },
+     Ending::Aura},
+    {"charge_bolt", chargeBolt, Ending::Flash},
+    {"drain_life", drainLife, Ending::Flash},
+    {"induce_explosion", induceExplosion, Ending::Flash},
+    {"poison_dart",
+     [](const Cast& c) {
+         Enemy* target = c.target();
+         projectile(c, trunc(2 * c.m), kProjectileType_Dart,
+                    [target] { target->addBuff(Buff::createPoison(), true); });
+     },
+     Ending::Flash},
+    {"fertilise", [](const Cast& c) { c.board()->makeCrystalsOverGemsOfType(kGemType_Earth, c.chain); },
+     Ending::Aura},
+    {"fire_cleanse",
+     [](const Cast& c) {
+         int n = c.board()->destroyGemsOfType(kGemType_Fire, c.chain);
+         projectile(c, trunc(2 * n * c.m), kProjectileType_Fire);
+     },
+     Ending::Flash},
+    {"fountain_of_youth",
+     [](const Cast& c) {
+         int n = c.board()->destroyGemsOfType(kGemType_Water, c.chain);
+         c.wizard->heal(trunc(2 * n * c.hm), kColor_HealText, false);
+     },
+     Ending::Aura},
+    {"focus", [](const Cast& c) { c.wizard->addBuff(Buff::createSpellFocus(), true); }, Ending::Aura},
+    {"channel",
+     [](const Cast& c) {
+         c.wizard->addBuff(Buff::createKingsCourt(), true);
+         pose(c, "mystic");
+     },
+     Ending::Flash},
+    {"phase", [](const Cast& c) { c.wizard->addBuff(Buff::createPhasing(), true); }, Ending::Aura},
+    {"fury", [](const Cast& c) { c.wizard->addBuff(Buff::createFury(), true); }, Ending::Aura},
+    {"fireball", [](const Cast& c) { projectile(c, trunc(9 * c.m), kProjectileType_Fire); }, Ending::Flash},
+    {"mud_shield", mudShield, Ending::Aura},
+    {"nature_call",
+     [](const Cast& c) {
+         pose(c, "spell_heal");
+         c.board()->createRandomCrystalGems(3, c.chain);
+         healDisplay(c, kSoundEffect_SHeal, 0, false);
+     },
+     Ending::Flash},
+    {"forest_breeze",
+     [](const Cast& c) {
+         c.board()->createRandomCrystalGems(1, c.chain);
+         pose(c, "spell_heal");
+         healDisplay(c, kSoundEffect_SHeal, healSilently(c, trunc(5 * c.hm)), true);
+     },
+     Ending::Flash},
+    {"heal",
+     [](const Cast& c) {
+         pose(c, "spell_heal");
+         healDisplay(c, kSoundEffect_SHeal, healSilently(c, trunc(7 * c.hm)), true);
+     },
+     Ending::Flash},
+    {"cleanse",
+     [](const Cast& c) {
+         SoundManager::get()->playEffect(kSoundEffect_SHeal);
+         c.wizard->heal(trunc(3 * c.hm), kColor_HealText, false);
+         c.board()->scramble(c.chain);
+     },
+     Ending::Aura},
+    {"lightning_bolt", lightningBolt, Ending::Flash},
+    {"chill",
+     [](const Cast& c) {
+         if (Enemy* t = c.target()) t->addBuff(Buff::createFreeze(2), true);
+     },
+     Ending::Aura},
+    {"firewisp", [](const Cast& c) { projectile(c, trunc(6 * c.m), kProjectileType_Fire); }, Ending::Flash},
+    {"healstrike",
+     [](const Cast& c) {
+         int h = healSilently(c, trunc(5 * c.hm));
+         Wizard* wizard = c.wizard;
+         projectile(c, trunc(5 * c.m), kProjectileType_Fire, [wizard, h] {
+             wizard->health -= h;
+             wizard->heal(h, kColor_HealText, false);
+         });
+     },
+     Ending::Flash},
+    {"volcanic", volcanic, Ending::Flash},
+    {"crystalise",
+     [](const Cast& c) {
+         c.board()->createRandomCrystalGems(8, c.chain);
+         pose(c, "spell_heal");
+         healDisplay(c, kSoundEffect_SRainbow, 0, false);
+     },
+     Ending::Flash},
+    {"purify",
+     [](const Cast& c) {
+         c.board()->createRandomCrystalGems(1 + static_cast<int>(lrand48() % 3), c.chain);
+         SoundManager::get()->playEffect(kSoundEffect_SRainbow);
+     },
+     Ending::Aura},
+    {"smelt",
+     [](const Cast& c) {
+         projectile(c, trunc(6 * c.m), kProjectileType_Anvil);
+         c.board()->createRandomCrystalGems(1, c.chain);
+     },
+     Ending::Flash},
+    {"ice_bolt",
+     [](const Cast& c) {
+         projectile(c, trunc(3 * c.m), kProjectileType_Ice);
+         if (lrand48() % 7 <= 3)
+             if (Enemy* t = c.target()) t->addBuff(Buff::createFreeze(2), true);
+     },
+     Ending::Flash},
+    {"ice_shard",
+     [](const Cast& c) {
+         projectile(c, trunc(3 * c.m), kProjectileType_Ice);
+         if (Enemy* t = c.target()) t->addBuff(Buff::createFreeze(2), true);
+     },
+     Ending::Flash},
+    {"dragon_breath",
+     [](const Cast& c) {
+         for (Enemy* e : c.game->enemies) {
+             if (e->health <= 0) continue;
+             e->shownHealth = trunc(e->shownHealth - 7 * c.m);
+             e->health = trunc(e->health - 7 * c.m);
+             c.game->onDamageTarget(e, false);
+         }
+         c.game->updateHealthBars();
+     },
+     Ending::Aura},
+    {"zap",
+     [](const Cast& c) {
+         if (c.game->enemies.empty()) return;
+         int i = c.game->getNextAliveEnemy(static_cast<int>(lrand48() % c.game->enemies.size()));
+         c.game->wizardBashAnimationByQueue();
+         c.game->makeLightning(c.game->enemies[i], trunc(10 * c.m));
+     },
+     Ending::Flash},
+    {"stun_strike",
+     [](const Cast& c) {
+         c.game->wizardBashAnimationByQueue();
+         Enemy* target = c.target();
+         if (!target) return;
+         Buff* stun = Buff::createStun();
+         target->addBuff(stun, false);
+         Game* game = c.game;
+         game->runPendingAction([game, target, stun] {
+             SoundManager::get()->playEffect(kSoundEffect_PHEarth);
+             game->makeCracks(target);
+             stun->apply(target);
+         });
+     },
+     Ending::Flash},
+    {"earthquake", earthquake, Ending::Flash},
+    {"lightning_storm",
+     [](const Cast& c) {
+         c.game->wizardBashAnimationByQueue();
+         for (Enemy* e : c.game->enemies)
+             if (e->health > 0) c.game->makeLightning(e, trunc((3 + lrand48() % 8) * c.m));
+     },
+     Ending::Flash},
+};
+
+// A white flash over the spell's tile in the side column.
+void flashTile(Game* game, Spell* spell) {
+    lx::Node* icon = spell->getIcon();
+    if (!icon) return;
+    float s = game->getLayout().scale;
+    lx::ColorLayer* flash = lx::ColorLayer::create(lx::Color4B(255, 255, 255, 255), 30 * s, 44 * s);
+    if (!flash) return;
+    lx::Vec2 centre =
+        icon->getParent()
+            ? game->convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition()))
+            : icon->getPosition();
+    flash->setPosition(centre - lx::Vec2(15 * s, 22 * s));
+    game->addChild(flash, kZ_Flash);
+    flash->runAction(
+        lx::act::sequence({lx::act::easeOut(lx::act::fadeOut(0.5), 0.5f), lx::act::removeSelf()}));
+}
+
+} // namespace
+
+void DoSpell::run(Game* game, Spell* spell, Chain* chain, bool playerCast) {
+    Wizard* wizard = game->wizard;
+    float m = wizard->getBuffByType(kBuffType_Fury) ? 2.0f : 1.0f;
+    bool focused = wizard->getBuffByType(kBuffType_SpellFocus) != nullptr;
+    if (focused) m *= 1.5f;
+    Cast cast{game, spell, chain, wizard, m, focused ? 1.5f : 1.0f};
+    bool repeat = wizard->getBuffByType(kBuffType_KingsCourt) != nullptr;
+
+    Ending ending = Ending::Aura;
+    const SpellEffect* found = nullptr;
+    for (const SpellEffect& e : kEffects) {
+        if (spell->name == e.id) {
+            found = &e;
+            break;
+        }
+    }
+    if (found) {
+        found->effect(cast);
+        ending = found->ending;
+    } else {
+        printf("No spell definition found for %s.\n", spell->name.c_str());
+    }
+    if (ending == Ending::Aura) pose(cast, "spell_aura");
+    flashTile(game, spell);
+    if (playerCast && repeat) {
+        for (int i = 0; i < 2; i++)
+            if (game->setSelected(game->selected)) DoSpell::run(game, spell, chain, false);
+    }
+}

@@ -1,0 +1,398 @@
+#include "battle/Game.h"
+
+#include "battle/BattleAutomation.h"
+#include "battle/Character.h"
+#include "board/Grid.h"
+#include "data/LevelManager.h"
+#include "data/MonsterManager.h"
+#include "data/SaveData.h"
+#include "data/Spell.h"
+#include "data/SpellManager.h"
+#include "data/Strings.h"
+#include "presentation/GameHUD.h"
+#include "presentation/GameScenery.h"
+#include "presentation/SoundManager.h"
+#include "shell/Constants.h"
+#include "shell/GameController.h"
+#include "shell/Sprites.h"
+#include "ui/GameOverPopup.h"
+#include "ui/Popup.h"
+#include "ui/PostLevelDialog.h"
+#include "ui/Spellbook.h"
+#include "ui/TextBox.h"
+#include "ui/TutorialHook.h"
+
+#include "engine/actions/Action.h"
+#include "engine/core/Elements.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/skeleton/SkeletonNode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+Game* instance = nullptr;
+
+constexpr int kWizardHealth = 30;
+constexpr float kWizardHeight = 62;
+// A tap on the backdrop this close to its lower edge moves the target to the next living enemy.
+constexpr float kBackgroundTapBand = 61;
+constexpr int kZ_Inventory = 6;
+constexpr int kZ_Counters = 6;
+constexpr int kZ_Hud = 2;
+constexpr int kZ_WavePopup = 30;
+
+lx::TouchListener* swallowingListener(std::function<bool(lx::Touch*)> began) {
+    lx::TouchListener* listener = lx::TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->onBegan = std::move(began);
+    return listener;
+}
+
+lx::Label* counterLabel(const std::string& text, float size, lx::Vec2 at) {
+    lx::Label* label = lx::Label::create(text, kFont_Counter, size, 0, lx::TextAlign::Center);
+    if (!label) return nullptr;
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(at);
+    return label;
+}
+
+} // namespace
+
+Game* Game::get() {
+    return instance;
+}
+
+Game::~Game() {
+    if (instance == this) instance = nullptr;
+    for (Enemy* e : enemies)
+        delete e;
+    delete wizard;
+    if (round && round->isArena) delete round;
+    if (dialog) dialog->release();
+    if (gameOverPopup) gameOverPopup->release();
+}
+
+bool Game::init() {
+    if (!ColumnScreen::init([this] { return confirmLeave(); })) return false;
+    instance = this;
+    state = kGameState_WizardTurn;
+    float W = getContentSize().width;
+    float s = layout.scale;
+    float T = layout.columnHeight;
+    float K = layout.columnWidth;
+    float U = layout.topBarHeight;
+    float B = layout.bottomBarHeight;
+
+    addTouchListener(swallowingListener([this](lx::Touch* t) { return onTargetTouch(t); }));
+    background->addTouchListener(swallowingListener([this](lx::Touch* t) { return onBackgroundTouch(t); }));
+
+    stageBadge = LoadSprite("ui/level_counter.png");
+    if (stageBadge) {
+        stageBadge->setAnchorPoint({0.5f, 0.5f});
+        stageBadge->setPosition(W - 20 * s, 354 * s);
+        stageBadge->setScale(s);
+        addChild(stageBadge, kZ_Counters);
+    }
+    float columnPicture = rightColumn ? rightColumn->getContentSize().width * s : K;
+    float X = W - columnPicture * 0.5f;
+    stageLabel = counterLabel("0", 12, {X + 3 * s, 354 * s});
+    waveLabel = counterLabel(Strings::translate("level.WAVE"), 10, {X + 4 * s, 360 * s});
+    waveNumberLabel = counterLabel("0", 10, {X + 4 * s, 348 * s});
+    for (lx::Label* label : {stageLabel, waveLabel, waveNumberLabel})
+        if (label) addChild(label, kZ_Counters);
+
+    lx::Vec2 orbCentre(20 * s, 354 * s);
+    if (lx::Sprite* orbBackground = LoadSprite("ui/orb_bg.png")) {
+        orbBackground->setAnchorPoint({0.5f, 0.5f});
+        orbBackground->setPosition(orbCentre);
+        orbBackground->setScale(s);
+        addChild(orbBackground, 1);
+    }
+    healthOrb = LoadSprite("ui/orb_red.png");
+    if (healthOrb) {
+        healthOrb->setAnchorPoint({0.5f, 0});
+        healthOrb->setScale(s);
+        healthOrb->setPosition(20 * s, 342 * s);
+        addChild(healthOrb, 1);
+    }
+    healthLabel = counterLabel("0", 12, orbCentre);
+    if (healthLabel) addChild(healthLabel, kZ_Counters);
+
+    grid = Grid::create(5, 5, W - 2 * K, T - U - B);
+    if (!grid) return false;
+    grid->setPosition(W / 2, B + (T - U - B) / 2);
+    grid->setActive(true);
+    grid->setCastReceiver([this](Chain* chain) { return onCastSpell(chain); });
+    addChild(grid);
+
+    inventory = lx::Node::create();
+    addChild(inventory, kZ_Inventory);
+
+    hud = GameHUD::create();
+    if (hud) {
+        hud->setContentSize({W - 2 * K, 40 * s});
+        hud->setPosition(K, T - U + 15 * s);
+        addChild(hud, kZ_Hud);
+    }
+    registerBattleAutomation();
+    return true;
+}
+
+void Game::onSelect() {
+    ColumnScreen::onSelect();
+    dropDialogs();
+    setMapButtonVisible(true);
+}
+
+void Game::onDeselect() {
+    SoundManager::get()->stopHum();
+    SoundManager::get()->stopPTravel();
+}
+
+bool Game::confirmLeave() {
+    return !dialog && !gameOverPopup;
+}
+
+void Game::dropDialogs() {
+    if (dialog) {
+        dialog->removeFromParent();
+        dialog->release();
+        dialog = nullptr;
+    }
+    if (gameOverPopup) {
+        gameOverPopup->removeFromParent();
+        gameOverPopup->release();
+        gameOverPopup = nullptr;
+    }
+}
+
+void Game::setup() {
+    delete wizard;
+    wizard = new Wizard();
+    wizard->maxHealth = wizard->health = wizard->shownHealth = kWizardHealth;
+    wizard->height = kWizardHeight;
+    wizard->hasSkeleton = true;
+    updateInventory();
+
+    float W = getContentSize().width;
+    float T = layout.columnHeight;
+    if (scenery) scenery->removeFromParent();
+    scenery = GameScenery::create({W, getContentSize().height - T + 5}, background);
+    if (scenery) {
+        scenery->setAnchorPoint({0, 0});
+        scenery->setPosition(0, T - 5);
+        addChild(scenery);
+    }
+    if (scenery && scenery->wizard) {
+        wizard->node = scenery->wizard;
+    } else {
+        // Without its figure the wizard still fights; nothing it shows is needed by the rules.
+        puts("The wizard has no skeleton; the battle goes on without it");
+        wizard->hasSkeleton = false;
+        wizard->node = lx::Node::create();
+        if (scenery) scenery->addChild(wizard->node, 75);
+    }
+    wizard->node->retain();
+    wizard->node->setOpacity(255);
+    wizard->buffRow = lx::Node::create();
+    wizard->node->addChild(wizard->buffRow);
+    if (SaveData::isLevelComplete("10") && wizard->skeleton()) wizard->skeleton()->setSkin("crowned");
+    float sigma = scenery ? scenery->scale : 1;
+    lx::Vec2 at = wizard->node->getPosition();
+    layout.meleePoint = {at.x + 100 * sigma, at.y + 8 * sigma};
+
+    pendingCount = 0;
+    pendingActions.clear();
+    grid->scramble(nullptr);
+    updateHealthBars();
+}
+
+void Game::startRound(RoundDef* def) {
+    setup();
+    wizard->spells.clear();
+    for (int i = 0; i < SaveData::kSlotCount; i++) {
+        std::string name = SaveData::getEquippedSpellAt(i);
+        wizard->spells.push_back(name.empty() ? nullptr : SpellManager::get()->getByName(name));
+    }
+    updateInventory();
+    if (stageLabel) stageLabel->setString("");
+    showRound(def, 0);
+}
+
+void Game::restartRound() {
+    if (round) startRound(round);
+}
+
+void Game::showRound(RoundDef* def, int wave) {
+    printf("Starting round. %d current actions.\n", pendingCount);
+    setBackground(def->background);
+    if (pendingCount > 0) pendingCount = 0;
+    if (round && round->isArena && round != def) delete round;
+    round = def;
+    waveIndex = wave;
+
+    int n = static_cast<int>(def->monsters.size());
+    bool showWaves = !def->isArena && n > 1;
+    if (waveLabel) waveLabel->setVisible(showWaves);
+    if (waveNumberLabel) {
+        waveNumberLabel->setVisible(showWaves);
+        waveNumberLabel->setString(
+            Strings::translate("level.WAVE_NUM", {std::to_string(wave + 1), std::to_string(n)}));
+    }
+    if (n > 1 && scenery) {
+        Popup* popup = makeLargeTemporaryTextPopup(
+            Strings::translate("level.WAVE_HEADING", {std::to_string(wave + 1), std::to_string(n)}));
+        if (popup) {
+            lx::Node* node = popup;
+            // The popup's origin is its lower-left corner.
+            lx::Size size = scenery->getContentSize();
+            lx::Size own = node->getContentSize();
+            node->setPosition(scenery->getPosition() +
+                              lx::Vec2((size.width - own.width) / 2, (size.height - own.height) / 2));
+            addChild(node, kZ_WavePopup);
+        }
+    }
+    if (stageLabel) stageLabel->setVisible(def->isArena);
+    if (stageBadge) stageBadge->setVisible(def->isArena);
+
+    for (Enemy* e : enemies) {
+        e->node->setProgramState(nullptr);
+        if (wave == 0)
+            e->node->removeFromParent();
+        else
+            e->node->runAction(lx::act::sequence({lx::act::fadeOut(0.5), lx::act::removeSelf()}));
+        delete e;
+    }
+    enemies.clear();
+    if (wave >= 0 && wave < n) {
+        for (const std::string& id : def->monsters[wave]) {
+            Monster* monster = MonsterManager::get()->get(id);
+            if (!monster) continue;
+            printf("Showing monster %s\n", id.c_str());
+            enemies.push_back(new Enemy(monster, static_cast<int>(enemies.size())));
+        }
+    }
+    if (scenery) {
+        scenery->placeMonsters(&enemies, wave == 0 ? 0 : 2);
+        scenery->showFlags(0);
+    }
+    selected = 0;
+    moves = 0;
+    if (hud) hud->setupMonsterList(&enemies);
+    updateHealthBars();
+    state = kGameState_WizardTurn;
+    grid->setActive(true);
+    if (wave == 0 && !def->isArena) {
+        if (def->name == "1") TutorialHook::activate(1);
+        if (def->name == "2") TutorialHook::activate(101);
+    }
+}
+
+bool Game::checkGameOver() const {
+    if (wizard && wizard->health <= 0) return true;
+    for (Enemy* e : enemies)
+        if (e->health > 0) return false;
+    return true;
+}
+
+int Game::getNextAliveEnemy(int i, bool* allDead) const {
+    int n = static_cast<int>(enemies.size());
+    if (allDead) *allDead = false;
+    if (n == 0) {
+        if (allDead) *allDead = true;
+        return 0;
+    }
+    int start = ((i % n) + n) % n;
+    int j = start;
+    while (enemies[j]->health < 1) {
+        j = (j + 1) % n;
+        if (j == start) {
+            if (allDead) *allDead = true;
+            return start;
+        }
+    }
+    return j;
+}
+
+bool Game::setSelected(int i) {
+    bool allDead = false;
+    selected = getNextAliveEnemy(i, &allDead);
+    if (scenery) scenery->setSelected(selected);
+    if (hud) hud->setSelected(selected);
+    return !allDead;
+}
+
+bool Game::onTargetTouch(lx::Touch* touch) {
+    if (!grid->isActive() || !scenery || enemies.empty()) return false;
+    lx::Vec2 local = convertToNodeSpace(touch->getLocation());
+    if (!scenery->getBoundingBox().containsPoint(local)) return false;
+    float sigma = scenery->scale;
+    float x = scenery->convertToNodeSpace(touch->getLocation()).x;
+    float w = 30 * sigma;
+    float left = enemies.front()->node->getPositionX() - w;
+    float right = enemies.back()->node->getPositionX() + w;
+    if (x > left && x < right) {
+        int index = static_cast<int>(std::floor(0.3f * sigma + (x - left) / (2 * w)));
+        setSelected(std::min(index, static_cast<int>(enemies.size()) - 1));
+    }
+    return true;
+}
+
+bool Game::onBackgroundTouch(lx::Touch* touch) {
+    if (!grid->isActive()) return false;
+    lx::Rect box = background->getBoundingBox();
+    lx::Vec2 local = convertToNodeSpace(touch->getLocation());
+    if (!box.containsPoint(local) || local.y - box.minY() >= kBackgroundTapBand) return false;
+    setSelected(selected + 1);
+    return true;
+}
+
+void Game::updateHealthBars() {
+    if (wizard) {
+        float fraction =
+            wizard->maxHealth > 0 ? static_cast<float>(wizard->shownHealth) / wizard->maxHealth : 0;
+        // An overkill must not turn the orb upside down.
+        if (healthOrb) healthOrb->setScaleY(layout.scale * std::max(0.0f, fraction));
+        if (healthLabel) healthLabel->setString(std::to_string(wizard->shownHealth));
+    }
+    if (hud) hud->updateHealthBars();
+}
+
+void Game::updateInventory() {
+    for (lx::TouchListener* listener : inventoryListeners)
+        if (lx::Node* owner = listener->getNode()) owner->removeTouchListener(listener);
+    inventoryListeners.clear();
+    inventory->removeAllChildren();
+    if (!wizard) return;
+    float W = getContentSize().width;
+    float s = layout.scale;
+    float T = layout.columnHeight;
+    for (int slot = 0; slot < static_cast<int>(wizard->spells.size()) && slot < SaveData::kSlotCount;
+         slot++) {
+        Spell* spell = wizard->spells[slot];
+        if (!spell || !spell->getIcon()) continue;
+        lx::Node* icon = spell->getIcon();
+        if (icon->getParent()) icon->removeFromParent();
+        float x = slot < 3 ? 18 * s : W - 18 * s;
+        icon->setPosition(x, (T - 110 * s) - (slot % 3) * 55 * s);
+        inventory->addChild(icon);
+        lx::Size size = icon->getContentSize();
+        lx::Rect tile = icon->getBoundingBox();
+        tile.origin -= lx::Vec2(size.width / 2, size.height / 2);
+        lx::Elements::add("tile:" + spell->name, icon,
+                          lx::Rect(-size.width / 2, -size.height / 2, size.width, size.height));
+        lx::TouchListener* listener = swallowingListener([this, spell, tile](lx::Touch* touch) {
+            if (!tile.containsPoint(inventory->convertToNodeSpace(touch->getLocation()))) return false;
+            SoundManager::get()->playEffect(kSoundEffect_UISelectMinor);
+            if (GameController* controller = GameController::get()) controller->showSpellInfoDialog(spell);
+            return true;
+        });
+        icon->addTouchListener(listener);
+        inventoryListeners.push_back(listener);
+    }
+}
