@@ -274,14 +274,11 @@ void Node::visit(Renderer* renderer, const Affine& parentWorld, Color4B parentCo
 void Node::forEachVisibleInDrawOrder(const std::function<void(Node*)>& fn) {
     if (!visible_) return;
     sortChildren();
-    // A copy, so the callback may change the tree without upsetting the walk.
-    std::vector<Node*> kids = children_;
+    // The callback only looks; the walk takes no copies, so it stays cheap on big trees.
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->z_ < 0; ++i)
-        kids[i]->forEachVisibleInDrawOrder(fn);
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->forEachVisibleInDrawOrder(fn);
     fn(this);
-    for (; i < kids.size(); ++i)
-        kids[i]->forEachVisibleInDrawOrder(fn);
+    for (; i < children_.size(); ++i) children_[i]->forEachVisibleInDrawOrder(fn);
 }
 
 bool Node::isVisibleInTree() const {

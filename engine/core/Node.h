@@ -144,6 +144,8 @@ class Node : public Ref {
     void addTouchListener(TouchListener* listener);
     void removeTouchListener(TouchListener* listener);
     void removeAllTouchListeners();
+    // In the order they were added.
+    const std::vector<TouchListener*>& getTouchListeners() const { return listeners_; }
 
     // --- life cycle ---------------------------------------------------------------------------
     virtual void onEnter();   // the node (and then its children) joined the running scene
@@ -155,7 +157,8 @@ class Node : public Ref {
     // Drawing-order serial assigned during the last visit or touch dispatch; larger is in front.
     unsigned getDrawOrder() const { return drawOrder_; }
     // Calls fn on this node and its visible descendants in drawing order (back to front), skipping
-    // hidden subtrees. Touch dispatch and the element list walk the running scene with it.
+    // hidden subtrees. Touch dispatch and the element list walk the running scene with it; fn must not
+    // change the tree.
     void forEachVisibleInDrawOrder(const std::function<void(Node*)>& fn);
     // True while this node and every ancestor are visible.
     bool isVisibleInTree() const;

@@ -6,9 +6,10 @@ namespace lx {
 
 namespace {
 long gLive = 0;
+// Never destroyed: objects still waiting in the pool when the process ends stay reachable.
 std::vector<Ref*>& pool() {
-    static std::vector<Ref*> p;
-    return p;
+    static auto* p = new std::vector<Ref*>();
+    return *p;
 }
 } // namespace
 

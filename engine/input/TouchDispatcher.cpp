@@ -3,7 +3,6 @@
 #include "engine/input/Touch.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace lx {
 
@@ -95,25 +94,16 @@ std::vector<TouchListener*> TouchDispatcher::beganOrder() {
     std::stable_sort(positive.begin(), positive.end(), byPriority);
 
     // Scene-graph listeners: walk the running scene back to front, then ask front-most first.
-    Scene* scene = Director::get()->getRunningScene();
-    if (scene) {
-        std::vector<Node*> drawn;
-        scene->forEachVisibleInDrawOrder([&](Node* n) { drawn.push_back(n); });
-        std::vector<std::vector<TouchListener*>> perNode(drawn.size());
-        std::unordered_map<const Node*, size_t> index;
-        index.reserve(drawn.size());
-        for (size_t i = 0; i < drawn.size(); ++i)
-            index[drawn[i]] = i;
-        for (const Entry& e : listeners_) {
-            if (!e.alive || !e.listener->isEnabled() || e.listener->fixedPriority_ != 0) continue;
-            Node* node = e.listener->node_;
-            if (!node || !node->isRunning()) continue;
-            auto it = index.find(node);
-            if (it != index.end()) perNode[it->second].push_back(e.listener);
-        }
-        for (size_t i = drawn.size(); i-- > 0;)
-            for (TouchListener* l : perNode[i])
-                graph.push_back(l);
+    if (Scene* scene = Director::get()->getRunningScene()) {
+        std::vector<Node*> withListeners;
+        scene->forEachVisibleInDrawOrder([&](Node* n) {
+            if (!n->getTouchListeners().empty()) withListeners.push_back(n);
+        });
+        for (size_t i = withListeners.size(); i-- > 0;)
+            for (TouchListener* l : withListeners[i]->getTouchListeners())
+                if (l->registered_ && l->isEnabled() && l->fixedPriority_ == 0 && l->node_ == withListeners[i] &&
+                    withListeners[i]->isRunning())
+                    graph.push_back(l);
     }
 
     std::vector<TouchListener*> order;
