@@ -58,8 +58,11 @@ class Grid : public lx::Layer {
 
     // The battle sets this to its cast handler. Without one, every chain fizzles.
     void setCastReceiver(CastReceiver receiver) { castReceiver = std::move(receiver); }
-    // Runs after a chain was used, before its gems go (the tutorial's casting steps hook in here).
-    void setCastUsedListener(std::function<void()> listener) { castUsedListener = std::move(listener); }
+    // Told of every sound the board asks for: an effect file name, or kHumStarted / kHumStopped.
+    using SoundObserver = std::function<void(const char*)>;
+    static constexpr const char* kHumStarted = "hum started";
+    static constexpr const char* kHumStopped = "hum stopped";
+    void setSoundObserver(SoundObserver observer) { soundObserver = std::move(observer); }
 
     // --- board transformations ------------------------------------------------------------------------
     // Cells of `chain` are never touched by these; a null chain protects nothing.
@@ -100,7 +103,10 @@ class Grid : public lx::Layer {
     void replaceGem(int col, int row, GemType type);
     void registerCellElements();
 
+    void playEffect(const char* effect);
+    void setHum(bool on);
+
     CastReceiver castReceiver;
-    std::function<void()> castUsedListener;
+    SoundObserver soundObserver;
     lx::TouchListener* listener = nullptr;
 };
