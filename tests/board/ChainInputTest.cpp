@@ -81,7 +81,8 @@ TEST_P(RhombusTest, OnlyTheRhombusBetweenTheSideMidpointsCounts) {
 INSTANTIATE_TEST_SUITE_P(Offsets, RhombusTest,
                          ::testing::Values(RhombusCase{0, 0, true}, RhombusCase{-39, 0, true},
                                            RhombusCase{0, 49, true}, RhombusCase{-20, 25, true},
-                                           RhombusCase{20, -25, true}, RhombusCase{-20, 24, true},
+                                           RhombusCase{20, -25, true}, RhombusCase{20, 25, true},
+                                           RhombusCase{-20, -25, true}, RhombusCase{-20, 24, true},
                                            RhombusCase{-21, 26, false}, RhombusCase{-30, 20, false},
                                            RhombusCase{-38, 45, false}, RhombusCase{38, -45, false},
                                            RhombusCase{35, 40, false}));

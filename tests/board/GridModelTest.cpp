@@ -38,11 +38,15 @@ TEST(ChainContains, FindsAnyNodeAndNothingInAnEmptyChain) {
 }
 
 TEST_F(BoardFixture, InitialBoardIsFullWithGemsOnTheirCellCentresAboveTheAuxiliaryNodes) {
-    const auto& children = grid->getChildren();
-    ASSERT_GE(children.size(), 3u + 25u);
-    EXPECT_EQ(children[0], grid->glowLayer);
-    EXPECT_EQ(children[1], static_cast<lx::Node*>(grid->dimmer));
-    EXPECT_EQ(children[2], static_cast<lx::Node*>(grid->chainLines));
+    Grid* fresh = Grid::create(5, 5, 400, 500);
+    const auto& children = fresh->getChildren();
+    ASSERT_EQ(children.size(), 4u + 25u);
+    EXPECT_EQ(children[0], fresh->glowLayer);
+    EXPECT_EQ(children[1], static_cast<lx::Node*>(fresh->dimmer));
+    EXPECT_EQ(children[2], static_cast<lx::Node*>(fresh->chainLines));
+    EXPECT_TRUE(fresh->dimmer->isVisible()) << "a board counts as inactive until its owner sets it";
+    EXPECT_FALSE(fresh->isActive());
+    for (size_t i = 4; i < children.size(); ++i) EXPECT_NE(dynamic_cast<lx::Sprite*>(children[i]), nullptr);
     for (int col = 0; col < 5; ++col)
         for (int row = 0; row < 5; ++row) {
             Gem* gem = grid->get(col, row);
