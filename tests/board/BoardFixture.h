@@ -66,6 +66,9 @@ class BoardFixture : public ::testing::Test {
     void TearDown() override {
         lx::Director::get()->reset();
         lx::Director::get()->setRenderer(nullptr);
+        lx::SpriteFrameCache::get()->clear();
+        lx::TextureCache::get()->clear();
+        lx::AutoreleasePool::drain();
     }
 
     void tick(int n = 1) {

@@ -28,6 +28,9 @@ class SpellAnimFixture : public ::testing::Test {
     void TearDown() override {
         lx::Director::get()->reset();
         lx::Director::get()->setRenderer(nullptr);
+        lx::SpriteFrameCache::get()->clear();
+        lx::TextureCache::get()->clear();
+        lx::AutoreleasePool::drain();
     }
 
     // Registers `count` frames named printf(pattern, i) for i from 1; returns them in order.
