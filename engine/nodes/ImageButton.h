@@ -1,6 +1,7 @@
 // A button from three frames (normal, pressed, disabled; the last two may be null) with an optional
 // title label. It claims touches that begin inside its box, shows the pressed frame while the touch
-// stays inside, and calls onClick when the touch ends inside. Disabled buttons claim nothing.
+// stays inside, and calls onClick when the touch ends inside. Disabled buttons claim nothing and show
+// the disabled frame. The anchor defaults to the middle; the title sits centred above the image.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -28,8 +29,10 @@ class ImageButton : public Node {
     bool isEnabled() const { return enabled_; }
     bool isPressed() const { return pressed_; }
     std::function<void(ImageButton*)> onClick;
+    ~ImageButton() override;
 
   private:
+    void refreshImage();
     Sprite* image_ = nullptr;
     Label* title_ = nullptr;
     SpriteFrame* frames_[3] = {nullptr, nullptr, nullptr};

@@ -1,5 +1,7 @@
 // A sprite frame stretched by nine slices. Cap insets are in points measured from the image's top-left
-// corner (the base image's pixels), so the hd image stretches the same part. Corners keep their size.
+// corner (the base image's pixels), so the hd image stretches the same part. Corners keep their size
+// (a size smaller than the corners shrinks them in proportion). Anchor (0.5, 0.5) by default; the
+// content size starts as the image's size.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -1,5 +1,6 @@
 // A textured quad from a sprite frame. Content size is the frame's original (untrimmed) size in points;
 // trimmed and rotated frames draw where the untrimmed image would. Mirroring is a negative scale.
+// The anchor defaults to the middle (0.5, 0.5).
 #pragma once
 
 #include "engine/actions/Action.h"

@@ -20,6 +20,9 @@ class Program : public Ref {
     static Program* createFromSource(const std::string& vertexSource, const std::string& fragmentSource,
                                      const std::string& nameForErrors);
     bool initFromSource(const std::string& vs, const std::string& fs, const std::string& name);
+    bool init(const std::string& vs, const std::string& fs, const std::string& name) {
+        return initFromSource(vs, fs, name);
+    }
     unsigned getHandle() const { return handle_; }
     int uniformLocation(const std::string& name) const;   // -1 when absent
     const std::string& getName() const { return name_; }

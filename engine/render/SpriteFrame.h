@@ -1,7 +1,7 @@
 // A rectangle of a texture that a sprite shows. Atlas regions may be trimmed (offset and original size)
-// and rotated (stored turned 90 degrees counter-clockwise on the page); a frame draws them exactly where
-// the untrimmed, unrotated image would. All pixel values are page pixels; sizes in points divide by the
-// content scale factor.
+// and rotated (stored turned 90 degrees counter-clockwise on the page, covering h x w page pixels); a
+// frame draws them exactly where the untrimmed, unrotated image would. All pixel values are page
+// pixels; sizes in points divide by the content scale factor.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -16,8 +16,9 @@ class Texture;
 
 class SpriteFrame : public Ref {
   public:
-    // rectPx: x, y from the page's top-left, w, h unrotated. offsetPx: (offsetX, offsetY) of the trimmed
-    // rectangle's centre from the original's centre, y up. originalSizePx: the untrimmed size.
+    // rectPx: x, y from the page's top-left, w, h unrotated (the trimmed picture). offsetPx: the left
+    // and bottom margins of the trimmed picture inside the original, as the atlas's offsets give them
+    // (y up). originalSizePx: the untrimmed size.
     static SpriteFrame* create(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx, Size originalSizePx);
     static SpriteFrame* create(Texture* texture, Rect rectPx);   // untrimmed, unrotated
     bool init(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx, Size originalSizePx);
@@ -29,6 +30,13 @@ class SpriteFrame : public Ref {
     Size getOriginalSizeInPixels() const { return original_; }
     Size getOriginalSize() const;   // points
     Size getRectSize() const;       // trimmed size in points
+
+    // Texture coordinate of a point of the untrimmed image given in its pixels from its top-left;
+    // points in the trimmed-away margin clamp to the nearest picture edge.
+    Vec2 texCoordAt(Vec2 imagePixelFromTopLeft) const;
+    // The trimmed picture's corners inside the untrimmed box (points, y up, origin bottom-left) and
+    // their texture coordinates, in the order bottom-left, bottom-right, top-left, top-right.
+    void getQuad(Vec2 corners[4], Vec2 texCoords[4]) const;
 
     ~SpriteFrame() override;
 
@@ -47,6 +55,9 @@ class SpriteFrameCache {
     SpriteFrame* find(const std::string& name) const;          // null when absent
     void clear();
     size_t size() const;
+
+  private:
+    std::unordered_map<std::string, SpriteFrame*> frames_;
 };
 
 } // namespace lx

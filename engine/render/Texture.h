@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
+#include <cstdint>
 #include <string>
 
 namespace lx {
@@ -19,11 +20,18 @@ class Texture : public Ref {
     unsigned getHandle() const { return handle_; }   // GL name; 0 under the null renderer
     const std::string& getPath() const { return path_; }
 
+    // A texture of the given size, transparent black, owned by the caller (glyph pages use this).
+    static Texture* createBlank(int width, int height);
+    // Replaces a rectangle (x, y from the top-left) with premultiplied RGBA8 rows, top row first.
+    void updateRegion(int x, int y, int width, int height, const uint8_t* premultipliedRgba);
+
     // Internal: filled by the cache.
     int width_ = 0, height_ = 0;
     unsigned handle_ = 0;
     std::string path_;
     bool init() { return true; }
+    // Uploads premultiplied RGBA8 rows (top row first) as the whole picture; no GL, no upload.
+    void upload(int width, int height, const uint8_t* premultipliedRgba);
     ~Texture() override;
 };
 
@@ -31,13 +39,17 @@ class TextureCache {
   public:
     static TextureCache* get();
     // Loads through the FileReader (search paths apply); null and one stderr line naming the file
-    // when missing or undecodable.
-    Texture* load(const std::string& file);
+    // when missing or undecodable. Pages whose pixels are already premultiplied say so, so that they
+    // are not multiplied twice (which would darken every soft edge).
+    Texture* load(const std::string& file, bool alreadyPremultiplied = false);
     // A texture from raw RGBA8 pixels (not premultiplied yet), kept under `key`.
     Texture* fromPixels(const std::string& key, int width, int height, const unsigned char* rgba);
     // The 1x1 white texel that untextured quads use, so they batch with sprites.
     Texture* white();
     void clear();
 };
+
+// Multiplies colour by alpha in place (straight alpha in, premultiplied out).
+void premultiplyAlpha(uint8_t* rgba, size_t pixelCount);
 
 } // namespace lx

@@ -1,0 +1,24 @@
+#include "engine/render/GL.h"
+
+#include <cstdio>
+
+namespace lx::gl {
+
+namespace {
+bool g_available = false;
+}
+
+bool available() { return g_available; }
+void setAvailable(bool on) { g_available = on; }
+
+bool checkErrors(const char* where) {
+    if (!g_available) return true;
+    bool clean = true;
+    for (GLenum err = glGetError(); err != GL_NO_ERROR; err = glGetError()) {
+        std::fprintf(stderr, "GL error 0x%04x in %s\n", err, where);
+        clean = false;
+    }
+    return clean;
+}
+
+} // namespace lx::gl

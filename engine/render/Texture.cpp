@@ -1,0 +1,130 @@
+#include "engine/render/Texture.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/GL.h"
+#include "engine/storage/FileReader.h"
+
+#include <stb_image.h>
+
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+namespace lx {
+
+namespace {
+
+std::unordered_map<std::string, Texture*>& cached() {
+    static std::unordered_map<std::string, Texture*> textures;
+    return textures;
+}
+
+const char* const kWhiteKey = "<white texel>";
+
+} // namespace
+
+void premultiplyAlpha(uint8_t* rgba, size_t pixelCount) {
+    for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
+        unsigned a = rgba[3];
+        rgba[0] = uint8_t((rgba[0] * a + 127) / 255);
+        rgba[1] = uint8_t((rgba[1] * a + 127) / 255);
+        rgba[2] = uint8_t((rgba[2] * a + 127) / 255);
+    }
+}
+
+Size Texture::getContentSize() const {
+    float scale = Director::get()->getContentScaleFactor();
+    return {width_ / scale, height_ / scale};
+}
+
+Texture* Texture::createBlank(int width, int height) {
+    Texture* texture = createObject<Texture>();
+    std::vector<uint8_t> zeros(size_t(width) * height * 4, 0);
+    texture->upload(width, height, zeros.data());
+    return texture;
+}
+
+void Texture::upload(int width, int height, const uint8_t* premultipliedRgba) {
+    width_ = width;
+    height_ = height;
+    if (!gl::available()) return;
+    if (!handle_) glGenTextures(1, &handle_);
+    glBindTexture(GL_TEXTURE_2D, handle_);
+    // Pages of any size: clamping and no mipmaps are what GL ES 2 allows for those.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
+    gl::checkErrors(path_.empty() ? "glTexImage2D" : path_.c_str());
+}
+
+void Texture::updateRegion(int x, int y, int width, int height, const uint8_t* premultipliedRgba) {
+    if (!handle_ || !gl::available()) return;
+    glBindTexture(GL_TEXTURE_2D, handle_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
+}
+
+Texture::~Texture() {
+    if (handle_ && gl::available()) glDeleteTextures(1, &handle_);
+}
+
+TextureCache* TextureCache::get() {
+    static TextureCache cache;
+    return &cache;
+}
+
+Texture* TextureCache::load(const std::string& file, bool alreadyPremultiplied) {
+    FileReader* reader = FileReader::get();
+    std::string path = reader->fullPathFor(file);
+    if (path.empty()) {
+        std::fprintf(stderr, "Texture: cannot find image %s\n", file.c_str());
+        return nullptr;
+    }
+    auto found = cached().find(path);
+    if (found != cached().end()) return found->second;
+
+    std::vector<uint8_t> bytes;
+    if (!reader->readBytes(file, bytes)) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) {
+        std::fprintf(stderr, "Texture: cannot decode image %s (%s)\n", file.c_str(), stbi_failure_reason());
+        return nullptr;
+    }
+    if (!alreadyPremultiplied) premultiplyAlpha(pixels, size_t(w) * h);
+    Texture* texture = new Texture();
+    texture->path_ = file;
+    texture->upload(w, h, pixels);
+    stbi_image_free(pixels);
+    cached()[path] = texture;   // the cache keeps the creator's reference
+    return texture;
+}
+
+Texture* TextureCache::fromPixels(const std::string& key, int width, int height, const unsigned char* rgba) {
+    auto found = cached().find(key);
+    if (found != cached().end()) found->second->release();
+    std::vector<uint8_t> copy(rgba, rgba + size_t(width) * height * 4);
+    premultiplyAlpha(copy.data(), size_t(width) * height);
+    Texture* texture = new Texture();
+    texture->path_ = key;
+    texture->upload(width, height, copy.data());
+    cached()[key] = texture;
+    return texture;
+}
+
+Texture* TextureCache::white() {
+    auto found = cached().find(kWhiteKey);
+    if (found != cached().end()) return found->second;
+    const unsigned char texel[4] = {255, 255, 255, 255};
+    return fromPixels(kWhiteKey, 1, 1, texel);
+}
+
+void TextureCache::clear() {
+    for (auto& entry : cached()) entry.second->release();
+    cached().clear();
+}
+
+} // namespace lx
