@@ -1,13 +1,204 @@
+// The desktop backend: an SDL2 window with a GL ES 2 context. The game is laid out once for the
+// window's first size (the frame size); a later resize letterboxes that frame into the window rather
+// than laying the game out again. Time advances in fixed 1/60 s ticks paced by the clock (never
+// sleeping with --fast); the mouse is touch 0 and SDL's finger events are touches 1, 2, ...
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl2/DesktopWindow.h"
+#include "engine/render/GL.h"
+#include "engine/render/GLRenderer.h"
 
+#include <SDL2/SDL.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <thread>
 
 namespace lx {
 
-// Scaffolding until the SDL2 window lands: the desktop build can only run headless.
-int runDesktop(AppDelegate&, const RunOptions&) {
-    std::fprintf(stderr, "lumivex: the desktop window is not part of this build yet; use --headless\n");
-    return 1;
+namespace {
+
+// Finger ids from SDL are large and arbitrary; the game sees small ones, the lowest free first.
+class FingerIds {
+  public:
+    int begin(SDL_FingerID finger) {
+        int id = 1;
+        for (bool taken = true; taken; ++id) {
+            taken = false;
+            for (const auto& entry : ids_) taken = taken || entry.second == id;
+            if (!taken) break;
+        }
+        ids_[finger] = id;
+        return id;
+    }
+    int find(SDL_FingerID finger) const {
+        auto found = ids_.find(finger);
+        return found == ids_.end() ? -1 : found->second;
+    }
+    void end(SDL_FingerID finger) { ids_.erase(finger); }
+
+  private:
+    std::map<SDL_FingerID, int> ids_;
+};
+
+class DesktopLoop {
+  public:
+    DesktopLoop(AppDelegate& app, const RunOptions& options) : app_(app), options_(options) {}
+    int run();
+
+  private:
+    void handle(const SDL_Event& e);
+    void updateViewport();
+    Vec2 toWorld(float windowX, float windowY) const;
+    void enterBackground();
+    void enterForeground();
+
+    AppDelegate& app_;
+    const RunOptions& options_;
+    DesktopWindow window_;
+    GLRenderer renderer_;
+    FingerIds fingers_;
+    bool running_ = true, background_ = false, mouseDown_ = false;
+};
+
+void DesktopLoop::updateViewport() {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window_.window(), &dw, &dh);
+    Size frame = Director::get()->getFrameSize();
+    renderer_.setTarget(0, dw, dh, letterbox(frame, dw, dh));
+}
+
+Vec2 DesktopLoop::toWorld(float windowX, float windowY) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_.window(), &ww, &wh);
+    SDL_GL_GetDrawableSize(window_.window(), &dw, &dh);
+    float px = ww > 0 ? windowX * dw / ww : windowX;
+    float py = wh > 0 ? (wh - windowY) * dh / wh : windowY;   // GL's y runs up
+    Rect vp = renderer_.getViewport();
+    Size visible = Director::get()->getVisibleSize();
+    return {(px - vp.origin.x) * visible.width / vp.size.width, (py - vp.origin.y) * visible.height / vp.size.height};
+}
+
+void DesktopLoop::enterBackground() {
+    if (background_) return;
+    background_ = true;
+    Director::get()->getTouchDispatcher()->cancelAll();
+    app_.onEnterBackground();
+}
+
+void DesktopLoop::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    app_.onEnterForeground();
+}
+
+void DesktopLoop::handle(const SDL_Event& e) {
+    TouchDispatcher* touches = Director::get()->getTouchDispatcher();
+    switch (e.type) {
+    case SDL_QUIT: running_ = false; break;
+    case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
+    case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // Touches arrive as finger events too; their synthesised mouse copies are ignored.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        mouseDown_ = true;
+        touches->touchBegan(0, toWorld(float(e.button.x), float(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        touches->touchMoved(0, toWorld(float(e.motion.x), float(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        mouseDown_ = false;
+        touches->touchEnded(0, toWorld(float(e.button.x), float(e.button.y)));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_.window(), &ww, &wh);
+        Vec2 at = toWorld(e.tfinger.x * ww, e.tfinger.y * wh);
+        if (e.type == SDL_FINGERDOWN) {
+            touches->touchBegan(fingers_.begin(e.tfinger.fingerId), at);
+        } else if (int id = fingers_.find(e.tfinger.fingerId); id >= 0) {
+            if (e.type == SDL_FINGERMOTION) {
+                touches->touchMoved(id, at);
+            } else {
+                touches->touchEnded(id, at);
+                fingers_.end(e.tfinger.fingerId);
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+int DesktopLoop::run() {
+    GLAttributes attributes;
+    app_.glContextAttributes(attributes);
+    std::string error;
+    if (!window_.open("Lumivex", options_.width, options_.height, attributes, !options_.fast, error)) {
+        std::fprintf(stderr, "lumivex: %s\n", error.c_str());
+        return 1;
+    }
+    gl::setAvailable(true);
+    if (!renderer_.init(error)) {
+        std::fprintf(stderr, "lumivex: GL renderer: %s\n", error.c_str());
+        return 1;
+    }
+    Director* director = Director::get();
+    director->setFrameSize(Size(float(options_.width), float(options_.height)));
+    updateViewport();
+    director->setRenderer(&renderer_);
+    if (!app_.onLaunched()) {
+        std::fprintf(stderr, "lumivex: the game did not launch\n");
+        director->setRenderer(nullptr);
+        return 1;
+    }
+    updateViewport();
+    // A measurement hook for the start-up benchmark: leave right after the first presented frame.
+    const bool quitAfterFirstFrame = std::getenv("LUMIVEX_QUIT_AFTER_FIRST_FRAME") != nullptr;
+
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Director::kTickSeconds));
+    auto next = Clock::now();
+    while (running_) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (!running_) break;
+        auto now = Clock::now();
+        if (!options_.fast && now < next) {
+            std::this_thread::sleep_until(next);
+            continue;
+        }
+        // After a long stall (a dragged window, a debugger) the clock restarts instead of racing.
+        next = now - next > step * 15 ? now + step : next + step;
+        bool drawn = director->isAnimating() && director->getRunningScene();
+        director->tick();
+        if (drawn) {
+            window_.present();
+            if (quitAfterFirstFrame) running_ = false;
+        }
+    }
+    director->setRenderer(nullptr);
+    return 0;
+}
+
+} // namespace
+
+int runDesktop(AppDelegate& app, const RunOptions& options) {
+    DesktopLoop loop(app, options);
+    return loop.run();
 }
 
 } // namespace lx

@@ -1,0 +1,62 @@
+#include "engine/platform/sdl2/DesktopWindow.h"
+
+#include "engine/render/GL.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+
+namespace lx {
+
+bool DesktopWindow::open(const char* title, int width, int height, const GLAttributes& attributes, bool vsync,
+                         std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL_Init: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("SDL_GL_CreateContext (GL ES 2): ") + SDL_GetError();
+        return false;
+    }
+    // Vsync where the driver offers it; pacing by the clock covers drivers that do not.
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    return true;
+}
+
+void DesktopWindow::present() { SDL_GL_SwapWindow(window_); }
+
+DesktopWindow::~DesktopWindow() {
+    gl::setAvailable(false);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+}
+
+Rect letterbox(Size frame, int dw, int dh) {
+    if (frame.width <= 0 || frame.height <= 0 || dw <= 0 || dh <= 0) return Rect(0, 0, float(dw), float(dh));
+    float aspect = frame.width / frame.height;
+    float w = float(dw), h = float(dh);
+    if (w / h > aspect) w = std::round(h * aspect);
+    else h = std::round(w / aspect);
+    return Rect(std::floor((dw - w) / 2), std::floor((dh - h) / 2), w, h);
+}
+
+} // namespace lx
