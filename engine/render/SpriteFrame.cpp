@@ -39,11 +39,14 @@ Size SpriteFrame::getRectSize() const {
     return {rect_.size.width / scale, rect_.size.height / scale};
 }
 
+float SpriteFrame::trimLeft() const { return (original_.width - rect_.size.width) / 2 + offset_.x; }
+float SpriteFrame::trimBottom() const { return (original_.height - rect_.size.height) / 2 + offset_.y; }
+
 Vec2 SpriteFrame::texCoordAt(Vec2 imagePixel) const {
     float w = rect_.size.width, h = rect_.size.height;
     // Into the trimmed picture: its top edge lies original height - bottom margin - h below the top.
-    float px = std::clamp(imagePixel.x - offset_.x, 0.f, w);
-    float py = std::clamp(imagePixel.y - (original_.height - offset_.y - h), 0.f, h);
+    float px = std::clamp(imagePixel.x - trimLeft(), 0.f, w);
+    float py = std::clamp(imagePixel.y - (original_.height - trimBottom() - h), 0.f, h);
     Vec2 page;
     if (rotated_) {
         // Turned counter-clockwise: the picture's top edge runs down the page rectangle's left side.
@@ -59,7 +62,7 @@ Vec2 SpriteFrame::texCoordAt(Vec2 imagePixel) const {
 void SpriteFrame::getQuad(Vec2 corners[4], Vec2 texCoords[4]) const {
     float scale = Director::get()->getContentScaleFactor();
     float w = rect_.size.width, h = rect_.size.height;
-    float left = offset_.x, bottom = offset_.y;
+    float left = trimLeft(), bottom = trimBottom();
     corners[0] = Vec2(left, bottom) / scale;
     corners[1] = Vec2(left + w, bottom) / scale;
     corners[2] = Vec2(left, bottom + h) / scale;

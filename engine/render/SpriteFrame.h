@@ -16,9 +16,9 @@ class Texture;
 
 class SpriteFrame : public Ref {
   public:
-    // rectPx: x, y from the page's top-left, w, h unrotated (the trimmed picture). offsetPx: the left
-    // and bottom margins of the trimmed picture inside the original, as the atlas's offsets give them
-    // (y up). originalSizePx: the untrimmed size.
+    // rectPx: x, y from the page's top-left, w, h unrotated (the trimmed picture). offsetPx: (offsetX,
+    // offsetY) of the trimmed rectangle's centre from the original's centre, y up. originalSizePx: the
+    // untrimmed size.
     static SpriteFrame* create(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx, Size originalSizePx);
     static SpriteFrame* create(Texture* texture, Rect rectPx);   // untrimmed, unrotated
     bool init(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx, Size originalSizePx);
@@ -41,6 +41,10 @@ class SpriteFrame : public Ref {
     ~SpriteFrame() override;
 
   private:
+    // Margins of the trimmed picture inside the original, pixels from its left and bottom edges.
+    float trimLeft() const;
+    float trimBottom() const;
+
     Texture* texture_ = nullptr;
     Rect rect_;
     bool rotated_ = false;
