@@ -4,9 +4,22 @@
 #include "engine/render/QuadBuilder.h"
 #include "engine/render/SpriteFrame.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace lx {
+
+namespace {
+
+void insetStretchedSlice(float src[4], float destPixels) {
+    float length = src[2] - src[1];
+    if (length >= 1 && std::fabs(destPixels - length) > 0.01f) {
+        src[1] += 0.5f;
+        src[2] -= 0.5f;
+    }
+}
+
+} // namespace
 
 NineSlice* NineSlice::create(SpriteFrame* frame, Rect capInsets) { return createObject<NineSlice>(frame, capInsets); }
 
@@ -50,8 +63,12 @@ void NineSlice::draw(const DrawContext& ctx) {
     const float destY[4] = {0, bottom, size.height - top, size.height};   // bottom-up
     // Source slices in the image's pixels, rows measured from its top as the insets are.
     float scale = Director::get()->getContentScaleFactor();
-    const float srcX[4] = {0, insets_.minX() * scale, insets_.maxX() * scale, image.width * scale};
-    const float srcTop[4] = {0, insets_.minY() * scale, insets_.maxY() * scale, image.height * scale};
+    float srcX[4] = {0, insets_.minX() * scale, insets_.maxX() * scale, image.width * scale};
+    float srcTop[4] = {0, insets_.minY() * scale, insets_.maxY() * scale, image.height * scale};
+    // The stretched middle samples from half a texel inside its slice, so filtering never pulls in
+    // the corners' texels and a stretched edge stays one colour up to the corner.
+    insetStretchedSlice(srcX, (destX[2] - destX[1]) * scale);
+    insetStretchedSlice(srcTop, (destY[2] - destY[1]) * scale);
     uint32_t rgba = packPremultiplied(ctx.color);
     for (int row = 0; row < 3; ++row) {
         float srcLow = srcTop[3 - row], srcHigh = srcTop[2 - row];   // lower and upper edge of this row

@@ -12,8 +12,7 @@ namespace lx {
 
 class GLRenderer : public Renderer {
   public:
-    // The largest run one draw call addresses with 16-bit indices (4 vertices a quad).
-    static constexpr unsigned kMaxQuads = 16384;
+    static constexpr unsigned kMaxQuads = kMaxQuadsPerBatch;
 
     GLRenderer() = default;
     ~GLRenderer() override;

@@ -1,6 +1,7 @@
 // Quads in, draw calls out. Batching rule: consecutive quads that share texture, program state and
 // blend mode go out in one draw call with one buffer upload; anything else, or a full buffer, flushes.
-// Untextured quads use the white texel, so they batch with sprites. A scissor change also flushes.
+// Untextured quads use the white texel, so they batch with sprites (a null texture and the white texel
+// are the same texture for batching). A scissor change also flushes.
 #pragma once
 
 #include "engine/core/Types.h"
@@ -12,6 +13,9 @@ namespace lx {
 
 class Texture;
 class ProgramState;
+
+// The most quads one draw call takes: what 16-bit indices address at 4 vertices a quad.
+constexpr unsigned kMaxQuadsPerBatch = 16384;
 
 struct QuadVertex {
     float x, y;          // world points
