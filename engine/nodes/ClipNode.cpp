@@ -6,7 +6,9 @@
 
 namespace lx {
 
-ClipNode* ClipNode::create(Rect clipRect) { return createObject<ClipNode>(clipRect); }
+ClipNode* ClipNode::create(Rect clipRect) {
+    return createObject<ClipNode>(clipRect);
+}
 
 bool ClipNode::init(Rect clipRect) {
     if (!Node::init()) return false;
@@ -14,16 +16,17 @@ bool ClipNode::init(Rect clipRect) {
     return true;
 }
 
-void ClipNode::visit(Renderer* renderer, const Affine& parentWorld, Color4B parentColor, bool parentCascadeColor,
-                     bool parentCascadeOpacity) {
+void ClipNode::visit(Renderer* renderer, const Affine& parentWorld, Color4B parentColor,
+                     bool parentCascadeColor, bool parentCascadeOpacity) {
     if (!renderer || !isVisible()) {
         Node::visit(renderer, parentWorld, parentColor, parentCascadeColor, parentCascadeOpacity);
         return;
     }
     // A scissor is axis-aligned: a rotated clip node clips to its rectangle's hull.
     Affine world = parentWorld * getNodeToParentTransform();
-    const Vec2 corners[4] = {world.apply({clip_.minX(), clip_.minY()}), world.apply({clip_.maxX(), clip_.minY()}),
-                             world.apply({clip_.minX(), clip_.maxY()}), world.apply({clip_.maxX(), clip_.maxY()})};
+    const Vec2 corners[4] = {
+        world.apply({clip_.minX(), clip_.minY()}), world.apply({clip_.maxX(), clip_.minY()}),
+        world.apply({clip_.minX(), clip_.maxY()}), world.apply({clip_.maxX(), clip_.maxY()})};
     float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
     for (const Vec2& c : corners) {
         x0 = std::min(x0, c.x);

@@ -25,8 +25,8 @@ bool ColorLayer::init(Color4B color, float width, float height) {
 void ColorLayer::draw(const DrawContext& ctx) {
     if (!ctx.renderer) return;
     Size size = getContentSize();
-    ctx.renderer->submit(makeRectQuad(ctx.world, Rect(0, 0, size.width, size.height), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                      packPremultiplied(ctx.color)),
+    ctx.renderer->submit(makeRectQuad(ctx.world, Rect(0, 0, size.width, size.height), {0.5f, 0.5f},
+                                      {0.5f, 0.5f}, packPremultiplied(ctx.color)),
                          nullptr, getProgramState(), BlendMode::Normal);
 }
 

@@ -8,7 +8,7 @@ namespace lx {
 class ColorLayer : public Node {
   public:
     static ColorLayer* create(Color4B color, float width, float height);
-    static ColorLayer* create(Color4B color);   // sized to the visible area
+    static ColorLayer* create(Color4B color); // sized to the visible area
     bool init(Color4B color, float width, float height);
     void draw(const DrawContext& ctx) override;
 };

@@ -20,7 +20,8 @@ ImageButton* ImageButton::createWithFrameNames(const std::string& normal, const 
                               disabled.empty() ? nullptr : cache->find(disabled)};
     const std::string* names[3] = {&normal, &pressed, &disabled};
     for (int i = 0; i < 3; ++i) {
-        if (!frames[i] && !names[i]->empty()) std::fprintf(stderr, "ImageButton: no sprite frame named %s\n", names[i]->c_str());
+        if (!frames[i] && !names[i]->empty())
+            std::fprintf(stderr, "ImageButton: no sprite frame named %s\n", names[i]->c_str());
     }
     if (!frames[0]) return nullptr;
     return create(frames[0], frames[1], frames[2]);
@@ -80,12 +81,15 @@ bool ImageButton::init(SpriteFrame* normal, SpriteFrame* pressed, SpriteFrame* d
 
 void ImageButton::refreshImage() {
     SpriteFrame* frame = frames_[0];
-    if (!enabled_ && frames_[2]) frame = frames_[2];
-    else if (enabled_ && pressed_ && frames_[1]) frame = frames_[1];
+    if (!enabled_ && frames_[2])
+        frame = frames_[2];
+    else if (enabled_ && pressed_ && frames_[1])
+        frame = frames_[1];
     image_->setSpriteFrame(frame);
 }
 
-void ImageButton::setTitle(const std::string& text, const std::string& fontFile, float sizePoints, Color4B color) {
+void ImageButton::setTitle(const std::string& text, const std::string& fontFile, float sizePoints,
+                           Color4B color) {
     if (title_) {
         title_->removeFromParent();
         title_ = nullptr;

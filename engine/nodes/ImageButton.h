@@ -18,12 +18,14 @@ class TouchListener;
 
 class ImageButton : public Node {
   public:
-    static ImageButton* create(SpriteFrame* normal, SpriteFrame* pressed = nullptr, SpriteFrame* disabled = nullptr);
+    static ImageButton* create(SpriteFrame* normal, SpriteFrame* pressed = nullptr,
+                               SpriteFrame* disabled = nullptr);
     static ImageButton* createWithFrameNames(const std::string& normal, const std::string& pressed = "",
                                              const std::string& disabled = "");
     bool init(SpriteFrame* normal, SpriteFrame* pressed, SpriteFrame* disabled);
 
-    void setTitle(const std::string& text, const std::string& fontFile, float sizePoints, Color4B color = {255, 255, 255, 255});
+    void setTitle(const std::string& text, const std::string& fontFile, float sizePoints,
+                  Color4B color = {255, 255, 255, 255});
     Label* getTitleLabel() const { return title_; }
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }

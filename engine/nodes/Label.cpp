@@ -48,7 +48,7 @@ GlyphQuad placeGlyph(const GlyphImage& image, float penX, float baseline, float 
 } // namespace
 
 struct Label::Layout {
-    std::vector<GlyphQuad> outline;   // drawn first, beneath
+    std::vector<GlyphQuad> outline; // drawn first, beneath
     std::vector<GlyphQuad> fill;
     int lines = 0;
 };
@@ -75,7 +75,9 @@ bool Label::init(const std::string& text, const std::string& fontFile, float siz
     return true;
 }
 
-Label::~Label() { delete layout_; }
+Label::~Label() {
+    delete layout_;
+}
 
 void Label::setString(const std::string& text) {
     if (text == text_) return;
@@ -109,7 +111,9 @@ void Label::setFontSize(float sizePoints) {
     relayout();
 }
 
-void Label::setTextColor(Color4B color) { textColor_ = color; }
+void Label::setTextColor(Color4B color) {
+    textColor_ = color;
+}
 
 void Label::enableOutline(Color4B color, float widthPoints) {
     outlineColor_ = color;
@@ -122,7 +126,9 @@ void Label::disableOutline() {
     relayout();
 }
 
-int Label::getLineCount() const { return layout_ ? layout_->lines : 0; }
+int Label::getLineCount() const {
+    return layout_ ? layout_->lines : 0;
+}
 
 void Label::relayout() {
     Font* font = Font::get(font_);
@@ -157,7 +163,8 @@ void Label::draw(const DrawContext& ctx) {
                              BlendMode::Normal);
     }
     for (const GlyphQuad& q : layout_->fill) {
-        ctx.renderer->submit(makeQuad(ctx.world, q.corners, q.uv, fill), q.page, getProgramState(), BlendMode::Normal);
+        ctx.renderer->submit(makeQuad(ctx.world, q.corners, q.uv, fill), q.page, getProgramState(),
+                             BlendMode::Normal);
     }
 }
 

@@ -1,9 +1,9 @@
 // Text from a TrueType file (TTF, or the first face of a TTC) drawn with stb_truetype. Glyphs are
 // rasterised at size x content scale factor (or the frame's pixels per point when finer) into shared
-// glyph atlas pages, so a screen of labels costs few draw calls. The content size is the measured text block (as wide as the wrap width when one
-// is set, else as the widest line; as tall as the lines); the anchor defaults to (0.5, 0.5).
-// Text is UTF-8; "\n" breaks lines; with a width set, words wrap to it. An outline is drawn beneath
-// the glyphs, grown by its width.
+// glyph atlas pages, so a screen of labels costs few draw calls. The content size is the measured text block
+// (as wide as the wrap width when one is set, else as the widest line; as tall as the lines); the anchor
+// defaults to (0.5, 0.5). Text is UTF-8; "\n" breaks lines; with a width set, words wrap to it. An outline is
+// drawn beneath the glyphs, grown by its width.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -51,7 +51,7 @@ class Label : public Node {
     Color4B outlineColor_{0, 0, 0, 255};
     float outline_ = 0;
     struct Layout;
-    Layout* layout_ = nullptr;   // laid-out glyph quads
+    Layout* layout_ = nullptr; // laid-out glyph quads
 };
 
 } // namespace lx

@@ -30,7 +30,9 @@ void LineNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4F color) {
     segments_.push_back({from, to, radius, color});
 }
 
-void LineNode::clear() { segments_.clear(); }
+void LineNode::clear() {
+    segments_.clear();
+}
 
 void LineNode::draw(const DrawContext& ctx) {
     if (!ctx.renderer) return;
@@ -42,7 +44,8 @@ void LineNode::draw(const DrawContext& ctx) {
         Vec2 n(-dir.y * s.radius, dir.x * s.radius);
         const Vec2 corners[4] = {s.a - n, s.b - n, s.a + n, s.b + n};
         const Vec2 uv[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
-        ctx.renderer->submit(makeQuad(ctx.world, corners, uv, rgba), nullptr, getProgramState(), BlendMode::Normal);
+        ctx.renderer->submit(makeQuad(ctx.world, corners, uv, rgba), nullptr, getProgramState(),
+                             BlendMode::Normal);
         // Half discs on the outer side of both ends round the caps and fill the joints of a chain.
         float base = std::atan2(dir.y, dir.x);
         for (int end = 0; end < 2; ++end) {

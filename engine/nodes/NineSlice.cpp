@@ -11,17 +11,18 @@ namespace lx {
 
 namespace {
 
-void insetStretchedSlice(float src[4], float destPixels) {
+// The source span (start, end) of the middle slice drawn over `destPixels` image pixels.
+Vec2 stretchedSlice(const float src[4], float destPixels) {
     float length = src[2] - src[1];
-    if (length >= 1 && std::fabs(destPixels - length) > 0.01f) {
-        src[1] += 0.5f;
-        src[2] -= 0.5f;
-    }
+    if (length >= 1 && std::fabs(destPixels - length) > 0.01f) return {src[1] + 0.5f, src[2] - 0.5f};
+    return {src[1], src[2]};
 }
 
 } // namespace
 
-NineSlice* NineSlice::create(SpriteFrame* frame, Rect capInsets) { return createObject<NineSlice>(frame, capInsets); }
+NineSlice* NineSlice::create(SpriteFrame* frame, Rect capInsets) {
+    return createObject<NineSlice>(frame, capInsets);
+}
 
 NineSlice* NineSlice::createWithFrameName(const std::string& name, Rect capInsets) {
     SpriteFrame* frame = SpriteFrameCache::get()->find(name);
@@ -60,27 +61,32 @@ void NineSlice::draw(const DrawContext& ctx) {
         bottom *= f;
     }
     const float destX[4] = {0, left, size.width - right, size.width};
-    const float destY[4] = {0, bottom, size.height - top, size.height};   // bottom-up
+    const float destY[4] = {0, bottom, size.height - top, size.height}; // bottom-up
     // Source slices in the image's pixels, rows measured from its top as the insets are.
     float scale = Director::get()->getContentScaleFactor();
-    float srcX[4] = {0, insets_.minX() * scale, insets_.maxX() * scale, image.width * scale};
-    float srcTop[4] = {0, insets_.minY() * scale, insets_.maxY() * scale, image.height * scale};
-    // The stretched middle samples from half a texel inside its slice, so filtering never pulls in
-    // the corners' texels and a stretched edge stays one colour up to the corner.
-    insetStretchedSlice(srcX, (destX[2] - destX[1]) * scale);
-    insetStretchedSlice(srcTop, (destY[2] - destY[1]) * scale);
+    const float srcX[4] = {0, insets_.minX() * scale, insets_.maxX() * scale, image.width * scale};
+    const float srcTop[4] = {0, insets_.minY() * scale, insets_.maxY() * scale, image.height * scale};
+    // A stretched middle samples from half a texel inside its slice, so filtering never pulls in the
+    // corners' texels; corners sample their slices edge to edge.
+    const Vec2 middleX = stretchedSlice(srcX, (destX[2] - destX[1]) * scale);
+    const Vec2 middleTop = stretchedSlice(srcTop, (destY[2] - destY[1]) * scale);
     uint32_t rgba = packPremultiplied(ctx.color);
     for (int row = 0; row < 3; ++row) {
-        float srcLow = srcTop[3 - row], srcHigh = srcTop[2 - row];   // lower and upper edge of this row
+        // Lower and upper edge of this row, in pixels from the image's top.
+        float srcLow = row == 1 ? middleTop.y : srcTop[3 - row],
+              srcHigh = row == 1 ? middleTop.x : srcTop[2 - row];
         for (int col = 0; col < 3; ++col) {
             if (destX[col + 1] <= destX[col] || destY[row + 1] <= destY[row]) continue;
-            const Vec2 corners[4] = {{destX[col], destY[row]}, {destX[col + 1], destY[row]},
-                                     {destX[col], destY[row + 1]}, {destX[col + 1], destY[row + 1]}};
-            const Vec2 uv[4] = {frame_->texCoordAt({srcX[col], srcLow}), frame_->texCoordAt({srcX[col + 1], srcLow}),
-                                frame_->texCoordAt({srcX[col], srcHigh}),
-                                frame_->texCoordAt({srcX[col + 1], srcHigh})};
-            ctx.renderer->submit(makeQuad(ctx.world, corners, uv, rgba), frame_->getTexture(), getProgramState(),
-                                 BlendMode::Normal);
+            float srcLeft = col == 1 ? middleX.x : srcX[col], srcRight = col == 1 ? middleX.y : srcX[col + 1];
+            const Vec2 corners[4] = {{destX[col], destY[row]},
+                                     {destX[col + 1], destY[row]},
+                                     {destX[col], destY[row + 1]},
+                                     {destX[col + 1], destY[row + 1]}};
+            const Vec2 uv[4] = {frame_->texCoordAt({srcLeft, srcLow}), frame_->texCoordAt({srcRight, srcLow}),
+                                frame_->texCoordAt({srcLeft, srcHigh}),
+                                frame_->texCoordAt({srcRight, srcHigh})};
+            ctx.renderer->submit(makeQuad(ctx.world, corners, uv, rgba), frame_->getTexture(),
+                                 getProgramState(), BlendMode::Normal);
         }
     }
 }

@@ -57,18 +57,20 @@ void Sprite::setTexture(Texture* texture) {
         setSpriteFrame(nullptr);
         return;
     }
-    setSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, float(texture->getPixelsWide()),
-                                                     float(texture->getPixelsHigh()))));
+    setSpriteFrame(SpriteFrame::create(
+        texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()))));
 }
 
-Texture* Sprite::getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+Texture* Sprite::getTexture() const {
+    return frame_ ? frame_->getTexture() : nullptr;
+}
 
 void Sprite::draw(const DrawContext& ctx) {
     if (!frame_ || !ctx.renderer) return;
     Vec2 corners[4], texCoords[4];
     frame_->getQuad(corners, texCoords);
-    ctx.renderer->submit(makeQuad(ctx.world, corners, texCoords, packPremultiplied(ctx.color)), frame_->getTexture(),
-                         getProgramState(), blend_);
+    ctx.renderer->submit(makeQuad(ctx.world, corners, texCoords, packPremultiplied(ctx.color)),
+                         frame_->getTexture(), getProgramState(), blend_);
 }
 
 Sprite::~Sprite() {

@@ -20,11 +20,11 @@ class Sprite : public Node, public FrameTarget {
     static Sprite* createWithFrameName(const std::string& name);
     // A separate image file through the FileReader's search paths; null with a diagnostic when missing.
     static Sprite* createWithFile(const std::string& file);
-    static Sprite* create() { return createObject<Sprite>(); }   // empty until given a frame
+    static Sprite* create() { return createObject<Sprite>(); } // empty until given a frame
     bool init() override;
     bool initWithFrame(SpriteFrame* frame);
 
-    void setSpriteFrame(SpriteFrame* frame) override;   // keeps position, scale, anchor
+    void setSpriteFrame(SpriteFrame* frame) override; // keeps position, scale, anchor
     SpriteFrame* getSpriteFrame() const override { return frame_; }
     // Replaces the picture with a whole texture (setBackground swaps scenery this way).
     void setTexture(Texture* texture);

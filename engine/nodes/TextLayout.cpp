@@ -55,13 +55,13 @@ namespace {
 struct Line {
     std::vector<int> glyphs;
     std::vector<float> xs;
-    float width = 0;   // up to the last glyph that is not a space
+    float width = 0; // up to the last glyph that is not a space
 };
 
 } // namespace
 
-TextBlock layoutText(const Font& font, const std::string& text, float sizePoints, float wrapWidth, float boxHeight,
-                     TextAlign align, VerticalAlign valign) {
+TextBlock layoutText(const Font& font, const std::string& text, float sizePoints, float wrapWidth,
+                     float boxHeight, TextAlign align, VerticalAlign valign) {
     float scale = font.scaleForSize(sizePoints);
     float ascent = font.ascent() * scale;
     float lineHeight = (font.ascent() - font.descent() + font.lineGap()) * scale;

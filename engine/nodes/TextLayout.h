@@ -16,20 +16,20 @@ class Font;
 
 struct PlacedGlyph {
     int glyph;
-    float x, baseline;   // pen position, points
+    float x, baseline; // pen position, points
 };
 
 struct TextBlock {
     std::vector<PlacedGlyph> glyphs;
     int lines = 0;
-    Size size;           // the box: the wrap width (or the widest line) by the lines' height
+    Size size; // the box: the wrap width (or the widest line) by the lines' height
 };
 
 // Invalid bytes become U+FFFD, so a broken string still shows where it broke.
 std::vector<uint32_t> decodeUtf8(const std::string& text);
 
 // `wrapWidth` 0 means no wrapping; `boxHeight` 0 means as tall as the lines.
-TextBlock layoutText(const Font& font, const std::string& text, float sizePoints, float wrapWidth, float boxHeight,
-                     TextAlign align, VerticalAlign valign);
+TextBlock layoutText(const Font& font, const std::string& text, float sizePoints, float wrapWidth,
+                     float boxHeight, TextAlign align, VerticalAlign valign);
 
 } // namespace lx

@@ -27,7 +27,9 @@ Font* Font::get(const std::string& file) {
     return result;
 }
 
-void Font::clearCache() { fonts().clear(); }
+void Font::clearCache() {
+    fonts().clear();
+}
 
 bool Font::load(const std::string& file) {
     file_ = file;

@@ -19,11 +19,11 @@ class Font {
     const std::string& file() const { return file_; }
     // Font units to points (or pixels) for a size that is the em square.
     float scaleForSize(float size) const { return stbtt_ScaleForMappingEmToPixels(&info_, size); }
-    int ascent() const { return ascent_; }     // font units above the baseline
-    int descent() const { return descent_; }   // font units below it (negative)
+    int ascent() const { return ascent_; }   // font units above the baseline
+    int descent() const { return descent_; } // font units below it (negative)
     int lineGap() const { return lineGap_; }
     int glyphIndex(uint32_t codepoint) const { return stbtt_FindGlyphIndex(&info_, int(codepoint)); }
-    int advance(int glyph) const;              // font units
+    int advance(int glyph) const; // font units
     int kerning(int left, int right) const { return stbtt_GetGlyphKernAdvance(&info_, left, right); }
     const stbtt_fontinfo& info() const { return info_; }
 

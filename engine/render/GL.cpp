@@ -8,8 +8,12 @@ namespace {
 bool g_available = false;
 }
 
-bool available() { return g_available; }
-void setAvailable(bool on) { g_available = on; }
+bool available() {
+    return g_available;
+}
+void setAvailable(bool on) {
+    g_available = on;
+}
 
 bool checkErrors(const char* where) {
     if (!g_available) return true;

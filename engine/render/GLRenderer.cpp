@@ -120,7 +120,8 @@ void GLRenderer::beginFrame(Color4B clear) {
 
 void GLRenderer::submit(const Quad& quad, Texture* texture, ProgramState* state, BlendMode blend) {
     if (!texture) texture = TextureCache::get()->white();
-    if (count_ > 0 && (texture != texture_ || state != state_ || blend != blend_ || count_ == kMaxQuads)) flush();
+    if (count_ > 0 && (texture != texture_ || state != state_ || blend != blend_ || count_ == kMaxQuads))
+        flush();
     texture_ = texture;
     state_ = state;
     blend_ = blend;
@@ -146,10 +147,18 @@ void GLRenderer::flush() {
     if (int(blend_) != boundBlend_) {
         boundBlend_ = int(blend_);
         switch (blend_) {
-        case BlendMode::Normal: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-        case BlendMode::Additive: glBlendFunc(GL_ONE, GL_ONE); break;
-        case BlendMode::Multiply: glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA); break;
-        case BlendMode::Screen: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR); break;
+        case BlendMode::Normal:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glBlendFunc(GL_ONE, GL_ONE);
+            break;
+        case BlendMode::Multiply:
+            glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Screen:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+            break;
         }
     }
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count_ * sizeof(Quad)), quads_.data(), GL_STREAM_DRAW);
@@ -198,7 +207,8 @@ bool GLRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     rgba.resize(bottomUp.size());
-    for (int y = 0; y < height; ++y) std::memcpy(&rgba[size_t(y) * row], &bottomUp[size_t(height - 1 - y) * row], row);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[size_t(y) * row], &bottomUp[size_t(height - 1 - y) * row], row);
     return gl::checkErrors("glReadPixels");
 }
 

@@ -43,7 +43,7 @@ class GLRenderer : public Renderer {
     unsigned framebuffer_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
     Rect viewport_;
-    Size world_;                 // visible size in points, read when a frame begins
+    Size world_; // visible size in points, read when a frame begins
     float mvp_[16] = {};
     std::vector<Quad> quads_;
     unsigned count_ = 0;
@@ -52,7 +52,7 @@ class GLRenderer : public Renderer {
     BlendMode blend_ = BlendMode::Normal;
     unsigned boundProgram_ = 0, boundTexture_ = 0;
     int boundBlend_ = -1;
-    std::vector<Rect> scissors_;   // pixels, each already intersected with the one below
+    std::vector<Rect> scissors_; // pixels, each already intersected with the one below
     FrameStats current_, last_;
     unsigned uploads_ = 0, lastUploads_ = 0;
     bool inFrame_ = false;

@@ -15,7 +15,8 @@ constexpr int kPadding = 2;
 
 // Grows a coverage bitmap by `radius` pixels with a soft one-pixel rim: each output pixel takes the
 // strongest coverage within the disc, fading over the last pixel of distance.
-std::vector<uint8_t> dilate(const std::vector<uint8_t>& coverage, int w, int h, int radius, int& outW, int& outH) {
+std::vector<uint8_t> dilate(const std::vector<uint8_t>& coverage, int w, int h, int radius, int& outW,
+                            int& outH) {
     int reach = radius + 1;
     outW = w + 2 * reach;
     outH = h + 2 * reach;
@@ -52,10 +53,13 @@ GlyphAtlas* GlyphAtlas::get() {
     return &atlas;
 }
 
-GlyphAtlas::~GlyphAtlas() { clear(); }
+GlyphAtlas::~GlyphAtlas() {
+    clear();
+}
 
 void GlyphAtlas::clear() {
-    for (Texture* page : pages_) page->release();
+    for (Texture* page : pages_)
+        page->release();
     pages_.clear();
     glyphs_.clear();
     shelfX_ = shelfY_ = shelfHeight_ = 0;

@@ -15,10 +15,10 @@ class Font;
 class Texture;
 
 struct GlyphImage {
-    Texture* page = nullptr;     // null for glyphs without ink (spaces)
-    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;   // top-left and bottom-right texture coordinates
-    int width = 0, height = 0;   // pixels
-    int left = 0, top = 0;       // bitmap's top-left from the pen on the baseline, pixels, y up
+    Texture* page = nullptr;              // null for glyphs without ink (spaces)
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // top-left and bottom-right texture coordinates
+    int width = 0, height = 0;            // pixels
+    int left = 0, top = 0;                // bitmap's top-left from the pen on the baseline, pixels, y up
 };
 
 class GlyphAtlas {
@@ -35,10 +35,11 @@ class GlyphAtlas {
     struct Key {
         const Font* font;
         int glyph;
-        int quarterPixels;   // the size in quarter pixels
+        int quarterPixels; // the size in quarter pixels
         int outline;
         bool operator==(const Key& o) const {
-            return font == o.font && glyph == o.glyph && quarterPixels == o.quarterPixels && outline == o.outline;
+            return font == o.font && glyph == o.glyph && quarterPixels == o.quarterPixels &&
+                   outline == o.outline;
         }
     };
     struct KeyHash {

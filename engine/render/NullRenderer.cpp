@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace lx {
 
@@ -11,11 +12,10 @@ void NullRenderer::beginFrame(Color4B) {
     inBatch_ = 0;
 }
 
-// The GL renderer's vertex buffer holds this many quads; a full buffer starts a new draw call.
-static constexpr unsigned kQuadsPerBatch = 1024;
-
+// The GL renderer's vertex buffer holds kMaxQuadsPerBatch quads; a full buffer starts a new draw call.
 void NullRenderer::submit(const Quad&, Texture* texture, ProgramState* state, BlendMode blend) {
-    if (!open_ || texture != tex_ || state != state_ || blend != blend_ || inBatch_ >= kQuadsPerBatch) {
+    if (!texture) texture = TextureCache::get()->white();   // untextured quads use the white texel
+    if (!open_ || texture != tex_ || state != state_ || blend != blend_ || inBatch_ >= kMaxQuadsPerBatch) {
         ++current_.drawCalls;
         open_ = true;
         inBatch_ = 0;

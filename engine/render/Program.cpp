@@ -140,7 +140,9 @@ Program* Program::defaultProgram() {
     return program;
 }
 
-ProgramState* ProgramState::create(Program* program) { return createObject<ProgramState>(program); }
+ProgramState* ProgramState::create(Program* program) {
+    return createObject<ProgramState>(program);
+}
 
 bool ProgramState::init(Program* program) {
     if (!program) return false;
@@ -149,8 +151,12 @@ bool ProgramState::init(Program* program) {
     return true;
 }
 
-void ProgramState::setUniformFloat(const std::string& name, float value) { floats_[name] = value; }
-void ProgramState::setUniformInt(const std::string& name, int value) { ints_[name] = value; }
+void ProgramState::setUniformFloat(const std::string& name, float value) {
+    floats_[name] = value;
+}
+void ProgramState::setUniformInt(const std::string& name, int value) {
+    ints_[name] = value;
+}
 
 float ProgramState::getUniformFloat(const std::string& name, float fallback) const {
     auto found = floats_.find(name);

@@ -24,7 +24,7 @@ class Program : public Ref {
         return initFromSource(vs, fs, name);
     }
     unsigned getHandle() const { return handle_; }
-    int uniformLocation(const std::string& name) const;   // -1 when absent
+    int uniformLocation(const std::string& name) const; // -1 when absent
     const std::string& getName() const { return name_; }
     ~Program() override;
 

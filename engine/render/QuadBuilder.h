@@ -30,9 +30,12 @@ inline Quad makeQuad(const Affine& world, const Vec2 corners[4], const Vec2 texC
 
 // An axis-aligned local rectangle with texture coordinates from uvBottomLeft to uvTopRight.
 inline Quad makeRectQuad(const Affine& world, Rect local, Vec2 uvBottomLeft, Vec2 uvTopRight, uint32_t rgba) {
-    const Vec2 corners[4] = {{local.minX(), local.minY()}, {local.maxX(), local.minY()},
-                             {local.minX(), local.maxY()}, {local.maxX(), local.maxY()}};
-    const Vec2 uv[4] = {uvBottomLeft, {uvTopRight.x, uvBottomLeft.y}, {uvBottomLeft.x, uvTopRight.y}, uvTopRight};
+    const Vec2 corners[4] = {{local.minX(), local.minY()},
+                             {local.maxX(), local.minY()},
+                             {local.minX(), local.maxY()},
+                             {local.maxX(), local.maxY()}};
+    const Vec2 uv[4] = {
+        uvBottomLeft, {uvTopRight.x, uvBottomLeft.y}, {uvBottomLeft.x, uvTopRight.y}, uvTopRight};
     return makeQuad(world, corners, uv, rgba);
 }
 

@@ -18,9 +18,9 @@ class ProgramState;
 constexpr unsigned kMaxQuadsPerBatch = 16384;
 
 struct QuadVertex {
-    float x, y;          // world points
+    float x, y; // world points
     float u, v;
-    uint32_t rgba;       // premultiplied colour, r in the lowest byte
+    uint32_t rgba; // premultiplied colour, r in the lowest byte
 };
 
 // Corners in the order bottom-left, bottom-right, top-left, top-right.
@@ -46,7 +46,12 @@ class Renderer {
     // Figures of the last finished frame.
     virtual FrameStats lastFrame() const = 0;
     // RGBA8 rows of the last frame, top row first; false when the renderer has no pixels.
-    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) { (void)width; (void)height; (void)rgba; return false; }
+    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+        (void)width;
+        (void)height;
+        (void)rgba;
+        return false;
+    }
     virtual bool hasGL() const { return false; }
 };
 

@@ -7,7 +7,8 @@
 
 namespace lx {
 
-SpriteFrame* SpriteFrame::create(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx, Size originalSizePx) {
+SpriteFrame* SpriteFrame::create(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx,
+                                 Size originalSizePx) {
     return createObject<SpriteFrame>(texture, rectPx, rotated, offsetPx, originalSizePx);
 }
 
@@ -39,8 +40,12 @@ Size SpriteFrame::getRectSize() const {
     return {rect_.size.width / scale, rect_.size.height / scale};
 }
 
-float SpriteFrame::trimLeft() const { return (original_.width - rect_.size.width) / 2 + offset_.x; }
-float SpriteFrame::trimBottom() const { return (original_.height - rect_.size.height) / 2 + offset_.y; }
+float SpriteFrame::trimLeft() const {
+    return (original_.width - rect_.size.width) / 2 + offset_.x;
+}
+float SpriteFrame::trimBottom() const {
+    return (original_.height - rect_.size.height) / 2 + offset_.y;
+}
 
 Vec2 SpriteFrame::texCoordAt(Vec2 imagePixel) const {
     float w = rect_.size.width, h = rect_.size.height;
@@ -67,7 +72,7 @@ void SpriteFrame::getQuad(Vec2 corners[4], Vec2 texCoords[4]) const {
     corners[1] = Vec2(left + w, bottom) / scale;
     corners[2] = Vec2(left, bottom + h) / scale;
     corners[3] = Vec2(left + w, bottom + h) / scale;
-    float top = original_.height - bottom - h;   // the picture's top edge, from the image's top
+    float top = original_.height - bottom - h; // the picture's top edge, from the image's top
     texCoords[0] = texCoordAt({left, top + h});
     texCoords[1] = texCoordAt({left + w, top + h});
     texCoords[2] = texCoordAt({left, top});
@@ -93,10 +98,13 @@ SpriteFrame* SpriteFrameCache::find(const std::string& name) const {
 }
 
 void SpriteFrameCache::clear() {
-    for (auto& entry : frames_) entry.second->release();
+    for (auto& entry : frames_)
+        entry.second->release();
     frames_.clear();
 }
 
-size_t SpriteFrameCache::size() const { return frames_.size(); }
+size_t SpriteFrameCache::size() const {
+    return frames_.size();
+}
 
 } // namespace lx

@@ -19,8 +19,9 @@ class SpriteFrame : public Ref {
     // rectPx: x, y from the page's top-left, w, h unrotated (the trimmed picture). offsetPx: (offsetX,
     // offsetY) of the trimmed rectangle's centre from the original's centre, y up. originalSizePx: the
     // untrimmed size.
-    static SpriteFrame* create(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx, Size originalSizePx);
-    static SpriteFrame* create(Texture* texture, Rect rectPx);   // untrimmed, unrotated
+    static SpriteFrame* create(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx,
+                               Size originalSizePx);
+    static SpriteFrame* create(Texture* texture, Rect rectPx); // untrimmed, unrotated
     bool init(Texture* texture, Rect rectPx, bool rotated, Vec2 offsetPx, Size originalSizePx);
 
     Texture* getTexture() const { return texture_; }
@@ -28,8 +29,8 @@ class SpriteFrame : public Ref {
     bool isRotated() const { return rotated_; }
     Vec2 getOffsetInPixels() const { return offset_; }
     Size getOriginalSizeInPixels() const { return original_; }
-    Size getOriginalSize() const;   // points
-    Size getRectSize() const;       // trimmed size in points
+    Size getOriginalSize() const; // points
+    Size getRectSize() const;     // trimmed size in points
 
     // Texture coordinate of a point of the untrimmed image given in its pixels from its top-left;
     // points in the trimmed-away margin clamp to the nearest picture edge.
@@ -55,8 +56,8 @@ class SpriteFrame : public Ref {
 class SpriteFrameCache {
   public:
     static SpriteFrameCache* get();
-    void add(const std::string& name, SpriteFrame* frame);   // retains; replaces
-    SpriteFrame* find(const std::string& name) const;          // null when absent
+    void add(const std::string& name, SpriteFrame* frame); // retains; replaces
+    SpriteFrame* find(const std::string& name) const;      // null when absent
     void clear();
     size_t size() const;
 

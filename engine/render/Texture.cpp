@@ -99,7 +99,7 @@ Texture* TextureCache::load(const std::string& file, bool alreadyPremultiplied) 
     texture->path_ = file;
     texture->upload(w, h, pixels);
     stbi_image_free(pixels);
-    cached()[path] = texture;   // the cache keeps the creator's reference
+    cached()[path] = texture; // the cache keeps the creator's reference
     return texture;
 }
 
@@ -123,7 +123,8 @@ Texture* TextureCache::white() {
 }
 
 void TextureCache::clear() {
-    for (auto& entry : cached()) entry.second->release();
+    for (auto& entry : cached())
+        entry.second->release();
     cached().clear();
 }
 

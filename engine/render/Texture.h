@@ -17,7 +17,7 @@ class Texture : public Ref {
     int getPixelsHigh() const { return height_; }
     // Size in points: pixels / content scale factor.
     Size getContentSize() const;
-    unsigned getHandle() const { return handle_; }   // GL name; 0 under the null renderer
+    unsigned getHandle() const { return handle_; } // GL name; 0 under the null renderer
     const std::string& getPath() const { return path_; }
 
     // A texture of the given size, transparent black, owned by the caller (glyph pages use this).

@@ -17,8 +17,8 @@ namespace {
 struct Step {
     enum Kind { Quads, PushScissor, PopScissor } kind = Quads;
     int count = 1;
-    int texture = 0;   // 0 = none (white texel), 1 = page A, 2 = page B, 3 = the white texel itself
-    int state = 0;     // 0 = default, 1 = program state S
+    int texture = 0; // 0 = none (white texel), 1 = page A, 2 = page B, 3 = the white texel itself
+    int state = 0;   // 0 = default, 1 = program state S
     BlendMode blend = BlendMode::Normal;
 };
 
@@ -32,12 +32,17 @@ struct BatchCase {
 Step quads(int count, int texture, int state = 0, BlendMode blend = BlendMode::Normal) {
     return {Step::Quads, count, texture, state, blend};
 }
-Step push() { return {Step::PushScissor, 0, 0, 0, BlendMode::Normal}; }
-Step pop() { return {Step::PopScissor, 0, 0, 0, BlendMode::Normal}; }
+Step push() {
+    return {Step::PushScissor, 0, 0, 0, BlendMode::Normal};
+}
+Step pop() {
+    return {Step::PopScissor, 0, 0, 0, BlendMode::Normal};
+}
 
 std::vector<Step> alternating(int n) {
     std::vector<Step> steps;
-    for (int i = 0; i < n; ++i) steps.push_back(quads(1, 1 + i % 2));
+    for (int i = 0; i < n; ++i)
+        steps.push_back(quads(1, 1 + i % 2));
     return steps;
 }
 
@@ -52,6 +57,7 @@ const BatchCase kCases[] = {
     {"sprites_then_glyphs_then_sprites", {quads(3, 1), quads(20, 2), quads(3, 1)}, 3, 26},
     {"past_capacity", {quads(int(kCap) + 10, 1)}, 2, kCap + 10},
     {"exactly_capacity", {quads(int(kCap), 1)}, 1, kCap},
+    {"twice_capacity_and_one", {quads(2 * int(kCap) + 1, 1)}, 3, 2 * kCap + 1},
     {"scissor_splits_a_run", {quads(5, 1), push(), quads(5, 1), pop(), quads(5, 1)}, 3, 15},
     {"empty_scissor_costs_nothing", {quads(5, 1), push(), pop(), quads(5, 1)}, 2, 10},
     {"empty_frame", {}, 0, 0},
@@ -66,8 +72,12 @@ void run(Renderer& r, const BatchCase& c, Texture* a, Texture* b, ProgramState* 
         if (step.kind == Step::PushScissor) r.pushScissor(Rect(0, 0, 50, 50));
         if (step.kind == Step::PopScissor) r.popScissor();
         if (step.kind != Step::Quads) continue;
-        Texture* tex = step.texture == 1 ? a : step.texture == 2 ? b : step.texture == 3 ? TextureCache::get()->white() : nullptr;
-        for (int i = 0; i < step.count; ++i) r.submit(q, tex, step.state ? s : nullptr, step.blend);
+        Texture* tex = step.texture == 1   ? a
+                       : step.texture == 2 ? b
+                       : step.texture == 3 ? TextureCache::get()->white()
+                                           : nullptr;
+        for (int i = 0; i < step.count; ++i)
+            r.submit(q, tex, step.state ? s : nullptr, step.blend);
     }
     r.endFrame();
 }

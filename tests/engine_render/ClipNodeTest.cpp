@@ -13,7 +13,7 @@ const Pixel kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
 
 TEST_F(ClipNodeTest, ChildrenShowOnlyInsideTheRectangle) {
     Node* holder = Node::create();
-    holder->setPosition(30, 40);   // the rectangle is in the clip node's space, so it moves with it
+    holder->setPosition(30, 40); // the rectangle is in the clip node's space, so it moves with it
     ClipNode* clip = ClipNode::create(Rect(10, 20, 50, 60));
     clip->addChild(ColorLayer::create(Color4B(255, 255, 255, 255), 300, 300));
     holder->addChild(clip);
@@ -47,7 +47,7 @@ TEST_F(ClipNodeTest, NestedClipsIntersectAndSiblingsAfterAreNotClipped) {
 }
 
 TEST_F(ClipNodeTest, ScissorScalesWithTheFrame) {
-    useFrame(640, 960);   // two pixels a point
+    useFrame(640, 960); // two pixels a point
     ClipNode* clip = ClipNode::create(Rect(10, 10, 20, 20));
     clip->addChild(ColorLayer::create(Color4B(255, 255, 255, 255), 300, 300));
     scene()->addChild(clip);

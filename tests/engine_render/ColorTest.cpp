@@ -44,7 +44,7 @@ TEST_F(ColorLayerTest, TranslucentLayerBlendsOverWhatIsBeneath) {
 struct CascadeCase {
     const char* name;
     bool cascadeOpacity, cascadeColor;
-    Pixel expected;   // a white child of a half-transparent red parent, over black
+    Pixel expected; // a white child of a half-transparent red parent, over black
 };
 
 class CascadeTest : public GLFrameTest, public ::testing::WithParamInterface<CascadeCase> {};

@@ -27,7 +27,9 @@ bool writePng(const std::string& path, int width, int height, const void* rgba) 
     return stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4) != 0;
 }
 
-bool Frame::writePng(const std::string& path) const { return test::writePng(path, width, height, rgba.data()); }
+bool Frame::writePng(const std::string& path) const {
+    return test::writePng(path, width, height, rgba.data());
+}
 
 void GLFrameTest::SetUp() {
     FileReader::get()->setResourceRoot(LUMIVEX_RESOURCES);
@@ -67,8 +69,10 @@ Frame GLFrameTest::draw(Color4B clear) {
     return frame;
 }
 
-Texture* GLFrameTest::texture(const std::string& key, int width, int height, const std::vector<uint32_t>& rgba) {
-    return TextureCache::get()->fromPixels(key, width, height, reinterpret_cast<const unsigned char*>(rgba.data()));
+Texture* GLFrameTest::texture(const std::string& key, int width, int height,
+                              const std::vector<uint32_t>& rgba) {
+    return TextureCache::get()->fromPixels(key, width, height,
+                                           reinterpret_cast<const unsigned char*>(rgba.data()));
 }
 
 } // namespace lx::test

@@ -18,7 +18,8 @@ namespace lx::test {
 struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;
     bool near(Pixel o, int tolerance = 2) const {
-        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance && std::abs(b - o.b) <= tolerance;
+        return std::abs(r - o.r) <= tolerance && std::abs(g - o.g) <= tolerance &&
+               std::abs(b - o.b) <= tolerance;
     }
 };
 std::ostream& operator<<(std::ostream& os, const Pixel& p);

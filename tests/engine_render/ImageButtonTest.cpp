@@ -16,13 +16,14 @@ class ImageButtonTest : public GLFrameTest {
     void SetUp() override {
         GLFrameTest::SetUp();
         Texture* page = texture("button-page", 3, 1, {rgba(0, 200, 0), rgba(200, 0, 0), rgba(90, 90, 90)});
-        for (int i = 0; i < 3; ++i) frames[i] = SpriteFrame::create(page, Rect(float(i), 0, 1, 1));
+        for (int i = 0; i < 3; ++i)
+            frames[i] = SpriteFrame::create(page, Rect(float(i), 0, 1, 1));
         button = ImageButton::create(frames[0], frames[1], frames[2]);
-        button->setScale(40);   // 40 x 40 points centred on (100, 100)
+        button->setScale(40); // 40 x 40 points centred on (100, 100)
         button->setPosition(100, 100);
         button->onClick = [this](ImageButton*) { ++clicks; };
         scene()->addChild(button);
-        draw();   // touch dispatch orders listeners by the last drawn frame
+        draw(); // touch dispatch orders listeners by the last drawn frame
     }
     Pixel centre() { return draw().at(100, 100); }
 
@@ -49,7 +50,7 @@ TEST_F(ImageButtonTest, LeavingTheButtonCancelsTheClick) {
     EXPECT_FALSE(button->isPressed());
     touches->touchEnded(0, {200, 100});
     EXPECT_EQ(clicks, 0);
-    touches->touchBegan(0, {300, 300});   // outside: not claimed
+    touches->touchBegan(0, {300, 300}); // outside: not claimed
     touches->touchEnded(0, {100, 100});
     EXPECT_EQ(clicks, 0);
 }

@@ -6,8 +6,8 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/storage/FileReader.h"
 
-#include <unistd.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace lx::test {
 namespace {
@@ -18,7 +18,7 @@ constexpr int kW = 10, kH = 7;
 constexpr int kLeft = 2, kRight = 1, kTop = 1, kBottom = 2;
 constexpr int kTrimW = kW - kLeft - kRight, kTrimH = kH - kTop - kBottom;
 
-uint32_t picture(int x, int y) {   // y from the top
+uint32_t picture(int x, int y) { // y from the top
     if (x < kLeft || x >= kW - kRight || y < kTop || y >= kH - kBottom) return 0;
     return rgba(40 + x * 20, 30 + y * 40, 250 - x * 10 - y * 20);
 }
@@ -26,14 +26,15 @@ uint32_t picture(int x, int y) {   // y from the top
 std::vector<uint32_t> untrimmedPixels() {
     std::vector<uint32_t> px(kW * kH);
     for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) px[y * kW + x] = picture(x, y);
+        for (int x = 0; x < kW; ++x)
+            px[y * kW + x] = picture(x, y);
     return px;
 }
 
 // A 16 x 16 page holding the trimmed block turned counter-clockwise at (5, 3): kTrimH wide, kTrimW
 // tall. The picture's top-right corner lands on the rectangle's top-left.
 std::vector<uint32_t> rotatedPage() {
-    std::vector<uint32_t> page(16 * 16, rgba(255, 0, 255));   // loud neighbours around it
+    std::vector<uint32_t> page(16 * 16, rgba(255, 0, 255)); // loud neighbours around it
     for (int ty = 0; ty < kTrimH; ++ty) {
         for (int tx = 0; tx < kTrimW; ++tx) {
             int px = 5 + ty, py = 3 + (kTrimW - 1 - tx);
@@ -112,7 +113,8 @@ TEST_P(TrimmedRotatedTest, DrawsWhereTheUntrimmedImageWould) {
             ++compared;
             if (e.r || e.g || e.b) ++inked;
             if (!e.near(a, 3)) {
-                if (differing < 5) ADD_FAILURE() << p.name << " at " << x << "," << y << ": " << a << " instead of " << e;
+                if (differing < 5)
+                    ADD_FAILURE() << p.name << " at " << x << "," << y << ": " << a << " instead of " << e;
                 ++differing;
             }
         }
@@ -123,12 +125,13 @@ TEST_P(TrimmedRotatedTest, DrawsWhereTheUntrimmedImageWould) {
 
 INSTANTIATE_TEST_SUITE_P(Placements, TrimmedRotatedTest,
                          ::testing::Values(Placement{"unit", 1, 1, 0, 1}, Placement{"scaled", 4, 4, 0, 1},
-                                           Placement{"stretched", 3, 5, 0, 1}, Placement{"turned", 4, 4, 90, 1},
+                                           Placement{"stretched", 3, 5, 0, 1},
+                                           Placement{"turned", 4, 4, 90, 1},
                                            Placement{"mirrored", -3, 3, 0, 1}, Placement{"hd", 8, 8, 0, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpriteFrameTest, NegativeScaleMirrors) {
-    std::vector<uint32_t> px = {rgba(255, 0, 0), rgba(0, 0, 255)};   // red left, blue right
+    std::vector<uint32_t> px = {rgba(255, 0, 0), rgba(0, 0, 255)}; // red left, blue right
     Texture* tex = texture("two", 2, 1, px);
     Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(tex, Rect(0, 0, 2, 1)));
     sprite->setPosition(100, 100);

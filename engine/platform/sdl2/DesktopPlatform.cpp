@@ -28,7 +28,8 @@ class FingerIds {
         int id = 1;
         for (bool taken = true; taken; ++id) {
             taken = false;
-            for (const auto& entry : ids_) taken = taken || entry.second == id;
+            for (const auto& entry : ids_)
+                taken = taken || entry.second == id;
             if (!taken) break;
         }
         ids_[finger] = id;
@@ -50,6 +51,9 @@ class DesktopLoop {
     int run();
 
   private:
+    // One tick: events, the tick itself, the presented frame, and (unless --fast) the wait for the
+    // next tick's time. False once the window has been closed.
+    bool step();
     void handle(const SDL_Event& e);
     void updateViewport();
     Vec2 toWorld(float windowX, float windowY) const;
@@ -62,6 +66,8 @@ class DesktopLoop {
     GLRenderer renderer_;
     FingerIds fingers_;
     bool running_ = true, background_ = false, mouseDown_ = false;
+    bool quitAfterFirstFrame_ = false;
+    std::chrono::steady_clock::time_point next_;
 };
 
 void DesktopLoop::updateViewport() {
@@ -76,10 +82,11 @@ Vec2 DesktopLoop::toWorld(float windowX, float windowY) const {
     SDL_GetWindowSize(window_.window(), &ww, &wh);
     SDL_GL_GetDrawableSize(window_.window(), &dw, &dh);
     float px = ww > 0 ? windowX * dw / ww : windowX;
-    float py = wh > 0 ? (wh - windowY) * dh / wh : windowY;   // GL's y runs up
+    float py = wh > 0 ? (wh - windowY) * dh / wh : windowY; // GL's y runs up
     Rect vp = renderer_.getViewport();
     Size visible = Director::get()->getVisibleSize();
-    return {(px - vp.origin.x) * visible.width / vp.size.width, (py - vp.origin.y) * visible.height / vp.size.height};
+    return {(px - vp.origin.x) * visible.width / vp.size.width,
+            (py - vp.origin.y) * visible.height / vp.size.height};
 }
 
 void DesktopLoop::enterBackground() {
@@ -98,9 +105,15 @@ void DesktopLoop::enterForeground() {
 void DesktopLoop::handle(const SDL_Event& e) {
     TouchDispatcher* touches = Director::get()->getTouchDispatcher();
     switch (e.type) {
-    case SDL_QUIT: running_ = false; break;
-    case SDL_APP_WILLENTERBACKGROUND: enterBackground(); break;
-    case SDL_APP_DIDENTERFOREGROUND: enterForeground(); break;
+    case SDL_QUIT:
+        running_ = false;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        enterBackground();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        enterForeground();
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
@@ -139,59 +152,78 @@ void DesktopLoop::handle(const SDL_Event& e) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
+bool DesktopLoop::step() {
+    using Clock = std::chrono::steady_clock;
+    static const auto kStep =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Director::kTickSeconds));
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e);
+    if (!running_) return false;
+    if (!options_.fast) {
+        auto now = Clock::now();
+        if (now < next_) std::this_thread::sleep_until(next_);
+        // After a long stall (a dragged window, a debugger) the clock restarts instead of racing.
+        next_ = now - next_ > kStep * 15 ? now + kStep : next_ + kStep;
+    }
+    Director* director = Director::get();
+    bool drawn = director->isAnimating() && director->getRunningScene();
+    director->tick();
+    if (drawn) {
+        window_.present();
+        if (quitAfterFirstFrame_) running_ = false;
+    }
+    return running_;
+}
+
 int DesktopLoop::run() {
+    if (!prepareEngine(options_)) return 1;
     GLAttributes attributes;
     app_.glContextAttributes(attributes);
     std::string error;
     if (!window_.open("Lumivex", options_.width, options_.height, attributes, !options_.fast, error)) {
         std::fprintf(stderr, "lumivex: %s\n", error.c_str());
+        shutdownEngine();
         return 1;
     }
     gl::setAvailable(true);
     if (!renderer_.init(error)) {
         std::fprintf(stderr, "lumivex: GL renderer: %s\n", error.c_str());
+        shutdownEngine();
         return 1;
     }
     Director* director = Director::get();
-    director->setFrameSize(Size(float(options_.width), float(options_.height)));
     updateViewport();
     director->setRenderer(&renderer_);
+    int status = 0;
     if (!app_.onLaunched()) {
-        std::fprintf(stderr, "lumivex: the game did not launch\n");
-        director->setRenderer(nullptr);
-        return 1;
-    }
-    updateViewport();
-    // A measurement hook for the start-up benchmark: leave right after the first presented frame.
-    const bool quitAfterFirstFrame = std::getenv("LUMIVEX_QUIT_AFTER_FIRST_FRAME") != nullptr;
-
-    using Clock = std::chrono::steady_clock;
-    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Director::kTickSeconds));
-    auto next = Clock::now();
-    while (running_) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
-        if (!running_) break;
-        auto now = Clock::now();
-        if (!options_.fast && now < next) {
-            std::this_thread::sleep_until(next);
-            continue;
-        }
-        // After a long stall (a dragged window, a debugger) the clock restarts instead of racing.
-        next = now - next > step * 15 ? now + step : next + step;
-        bool drawn = director->isAnimating() && director->getRunningScene();
-        director->tick();
-        if (drawn) {
-            window_.present();
-            if (quitAfterFirstFrame) running_ = false;
+        std::fprintf(stderr, "lumivex: the application failed to launch\n");
+        status = 1;
+    } else {
+        updateViewport();
+        // A measurement hook for the start-up benchmark: leave right after the first presented frame.
+        quitAfterFirstFrame_ = std::getenv("LUMIVEX_QUIT_AFTER_FIRST_FRAME") != nullptr;
+        next_ = std::chrono::steady_clock::now();
+        if (options_.runner) {
+            status = options_.runner([this](int ticks) {
+                for (int i = 0; i < ticks; ++i) {
+                    if (!step()) return false;
+                }
+                return true;
+            });
+        } else {
+            while (step()) {
+            }
         }
     }
+    shutdownEngine();
     director->setRenderer(nullptr);
-    return 0;
+    return status;
 }
 
 } // namespace

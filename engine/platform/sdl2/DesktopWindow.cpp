@@ -41,7 +41,9 @@ bool DesktopWindow::open(const char* title, int width, int height, const GLAttri
     return true;
 }
 
-void DesktopWindow::present() { SDL_GL_SwapWindow(window_); }
+void DesktopWindow::present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 DesktopWindow::~DesktopWindow() {
     gl::setAvailable(false);
@@ -54,8 +56,10 @@ Rect letterbox(Size frame, int dw, int dh) {
     if (frame.width <= 0 || frame.height <= 0 || dw <= 0 || dh <= 0) return Rect(0, 0, float(dw), float(dh));
     float aspect = frame.width / frame.height;
     float w = float(dw), h = float(dh);
-    if (w / h > aspect) w = std::round(h * aspect);
-    else h = std::round(w / aspect);
+    if (w / h > aspect)
+        w = std::round(h * aspect);
+    else
+        h = std::round(w / aspect);
     return Rect(std::floor((dw - w) / 2), std::floor((dh - h) / 2), w, h);
 }
 
