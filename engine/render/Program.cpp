@@ -125,19 +125,27 @@ Program::~Program() {
 }
 
 Program* Program::defaultProgram() {
-    static Program* program = nullptr;
+    // Kept for the run; released when the process ends, with no GL call (the context goes too).
+    struct Holder {
+        Program* program = nullptr;
+        ~Holder() {
+            gl::setAvailable(false);
+            if (program) program->release();
+        }
+    };
+    static Holder held;
     // Built again when a context appeared after a program made without one.
-    if (program && !program->handle_ && gl::available()) {
-        program->release();
-        program = nullptr;
+    if (held.program && !held.program->handle_ && gl::available()) {
+        held.program->release();
+        held.program = nullptr;
     }
-    if (!program) {
-        program = new Program();
-        if (!program->initFromSource(kDefaultVertex, kDefaultFragment, "default")) {
+    if (!held.program) {
+        held.program = new Program();
+        if (!held.program->initFromSource(kDefaultVertex, kDefaultFragment, "default")) {
             std::fprintf(stderr, "Program: the built-in default program failed\n");
         }
     }
-    return program;
+    return held.program;
 }
 
 ProgramState* ProgramState::create(Program* program) {

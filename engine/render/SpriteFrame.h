@@ -60,6 +60,7 @@ class SpriteFrameCache {
     SpriteFrame* find(const std::string& name) const;      // null when absent
     void clear();
     size_t size() const;
+    ~SpriteFrameCache() { clear(); }
 
   private:
     std::unordered_map<std::string, SpriteFrame*> frames_;

@@ -14,9 +14,19 @@ namespace lx {
 
 namespace {
 
+// The textures of the run, released when the process ends (the GL context goes with it, so no GL
+// call is made then).
+struct CachedTextures {
+    std::unordered_map<std::string, Texture*> map;
+    ~CachedTextures() {
+        gl::setAvailable(false);
+        for (auto& entry : map) entry.second->release();
+    }
+};
+
 std::unordered_map<std::string, Texture*>& cached() {
-    static std::unordered_map<std::string, Texture*> textures;
-    return textures;
+    static CachedTextures textures;
+    return textures.map;
 }
 
 const char* const kWhiteKey = "<white texel>";
