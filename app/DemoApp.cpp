@@ -9,6 +9,8 @@
 #include "engine/input/Touch.h"
 #include "engine/storage/UserSettings.h"
 
+#include <cstdlib>
+
 namespace {
 
 constexpr int kBounceTag = 1;
@@ -71,6 +73,18 @@ bool DemoApp::onLaunched() {
 
     addButton(scene, visible);
 
+    // `hold S` keeps the button busy for S seconds, so scripts can see `settle` wait and give up.
+    lx::Node* button = scene->getChildByName("demo-button");
+    lx::Automation::addCommand("hold", [button](const std::vector<std::string>& args, std::string& error) {
+        char* end = nullptr;
+        double seconds = args.size() == 1 ? std::strtod(args[0].c_str(), &end) : -1;
+        if (args.size() != 1 || *end != '\0' || seconds < 0) {
+            error = "'hold' takes one duration in seconds";
+            return false;
+        }
+        button->runAction(lx::act::delay(seconds));
+        return true;
+    });
     lx::Automation::addDumpMember("screen", [](std::string& out) { out = "\"demo\""; });
     lx::Automation::addDumpMember("dialogs", [](std::string& out) { out = "[]"; });
     director->runWithScene(scene);

@@ -46,7 +46,10 @@ bool prepareEngine(const RunOptions& options);
 // The matching tear-down: the scene goes, settings are written, audio closes.
 void shutdownEngine();
 
-// Implemented by each backend. Returns the process exit status.
+// Implemented by each backend. Returns the process exit status. A backend calls prepareEngine first,
+// sets the Director's frame size and renderer, calls onLaunched, then either hands control to
+// options.runner (when set) or runs its own loop, delivering touches to the TouchDispatcher between
+// Director ticks; it ends with shutdownEngine.
 int runDesktop(AppDelegate& app, const RunOptions& options);    // sdl2/
 int runHeadless(AppDelegate& app, const RunOptions& options);   // headless/
 

@@ -139,3 +139,20 @@ TEST_F(ScriptRunnerTest, WithoutASoundDeviceTheGameRunsSilentAfterOneLine) {
     ASSERT_TRUE(lastJsonLine(r.out, doc)) << r.out;
     EXPECT_EQ(doc["settings"]["demo-taps"].GetInt(), 1);
 }
+
+TEST_F(ScriptRunnerTest, SettleWaitsForFiniteActionsAndGivesUpAfterSixtySeconds) {
+    RunResult r = run("hold 59.5\nsettle\ndump -\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"screen\":\"demo\""), std::string::npos)
+        << "the forever-repeating actions do not count";
+
+    r = run("tap 160 200\nhold 61\nsettle\ndump -\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("script line 3: settle: still running after 60 s:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("delay 61.00s on node 'demo-button' after 3600 ticks"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find('{'), std::string::npos);
+
+    r = run("hold soon\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("script line 1: 'hold' takes one duration in seconds"), std::string::npos) << r.err;
+}
