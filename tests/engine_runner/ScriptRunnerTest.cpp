@@ -2,6 +2,7 @@
 // scene (`--demo`), over standard input.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <stb_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -155,4 +156,26 @@ TEST_F(ScriptRunnerTest, SettleWaitsForFiniteActionsAndGivesUpAfterSixtySeconds)
     r = run("hold soon\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("script line 1: 'hold' takes one duration in seconds"), std::string::npos) << r.err;
+}
+
+TEST_F(ScriptRunnerTest, ScreenshotDrawsTheSceneOffscreen) {
+    RunResult r = run("wait 0.1\nscreenshot shot.png\n", "--headless --size 360x640");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string png = slurp(dir_ + "/shot.png");
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                              int(png.size()), &w, &h, &n, 4);
+    ASSERT_NE(px, nullptr) << "not a PNG";
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+    auto at = [&](int x, int y) { return px + (size_t(y) * size_t(w) + size_t(x)) * 4; };
+    // The button's centre, (160, 200) in points, is (180, 640 - 225) in top-down pixels.
+    const unsigned char* button = at(180, 415);
+    EXPECT_NEAR(button[0], 200, 2);
+    EXPECT_NEAR(button[1], 140, 2);
+    EXPECT_NEAR(button[2], 40, 2);
+    const unsigned char* backdrop = at(5, 5);
+    EXPECT_NEAR(backdrop[0], 24, 2);
+    EXPECT_NEAR(backdrop[2], 48, 2);
+    stbi_image_free(px);
 }
