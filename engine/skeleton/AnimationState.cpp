@@ -35,8 +35,6 @@ AnimationState::Track& AnimationState::track(int index) {
 
 void AnimationState::start(Track& t, std::unique_ptr<TrackEntry> entry) {
     if (t.current) {
-        // Only one crossfade per track: an interrupted mix lets go of its oldest pose.
-        t.current->mixingFrom.reset();
         entry->mixDuration = mixFor(t.current->animation, entry->animation);
         entry->mixingFrom = std::move(t.current);
         if (entry->mixTime >= entry->mixDuration) entry->mixingFrom.reset();
@@ -131,11 +129,7 @@ void AnimationState::update(float dt) {
         TrackEntry& cur = *t.current;
         float before = cur.trackTime;
         cur.trackTime += dt;
-        if (cur.mixingFrom) {
-            cur.mixingFrom->trackTime += dt;
-            cur.mixTime += dt;
-            if (cur.mixTime >= cur.mixDuration) cur.mixingFrom.reset();
-        }
+        advanceMix(cur, dt);
         advance(index, cur, before, cur.trackTime);
         while (!t.queue.empty() && t.current->trackTime >= t.queue.front()->delay) {
             std::unique_ptr<TrackEntry> next = std::move(t.queue.front());
@@ -153,17 +147,31 @@ void AnimationState::update(float dt) {
         onComplete(c.track, *c.animation, c.loop);
 }
 
+// An interrupted crossfade keeps fading: each entry hands (1 - its mix progress) of its weight on to
+// the entry it mixes from, so the weights along the chain always add up to the track's.
+void AnimationState::applyEntry(const TrackEntry& entry, Skeleton& skeleton, float alpha, MixMode mode,
+                                bool mixingOut) {
+    if (const TrackEntry* from = entry.mixingFrom.get()) {
+        float progress = entry.mixDuration > 0 ? std::min(1.f, entry.mixTime / entry.mixDuration) : 1.f;
+        applyEntry(*from, skeleton, alpha * (1 - progress), mode, true);
+        alpha *= progress;
+    }
+    entry.animation->apply(skeleton, entry.animationTime(), {alpha, mode, mixingOut});
+}
+
+void AnimationState::advanceMix(TrackEntry& entry, float dt) {
+    TrackEntry* from = entry.mixingFrom.get();
+    if (!from) return;
+    from->trackTime += dt;
+    advanceMix(*from, dt);
+    entry.mixTime += dt;
+    if (entry.mixTime >= entry.mixDuration) entry.mixingFrom.reset();
+}
+
 void AnimationState::apply(Skeleton& skeleton) const {
     for (size_t index = 0; index < tracks_.size(); ++index) {
         const TrackEntry* cur = tracks_[index].current.get();
-        if (!cur) continue;
-        MixMode mode = index == 0 ? MixMode::Add : MixMode::Replace;
-        float weight = 1;
-        if (const TrackEntry* from = cur->mixingFrom.get()) {
-            weight = cur->mixDuration > 0 ? std::min(1.f, cur->mixTime / cur->mixDuration) : 1.f;
-            from->animation->apply(skeleton, from->animationTime(), {1 - weight, mode, true});
-        }
-        cur->animation->apply(skeleton, cur->animationTime(), {weight, mode, false});
+        if (cur) applyEntry(*cur, skeleton, 1, index == 0 ? MixMode::Add : MixMode::Replace, false);
     }
 }
 

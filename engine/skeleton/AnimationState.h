@@ -80,6 +80,9 @@ class AnimationState {
     };
     Track& track(int index);
     void start(Track& t, std::unique_ptr<TrackEntry> entry);
+    static void applyEntry(const TrackEntry& entry, Skeleton& skeleton, float alpha, MixMode mode,
+                           bool mixingOut);
+    static void advanceMix(TrackEntry& entry, float dt);
 
     std::vector<Track> tracks_;
     float defaultMix_ = 0;

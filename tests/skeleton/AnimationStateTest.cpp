@@ -102,6 +102,23 @@ TEST(AnimationState, SetAnimationCrossfadesOverTheMix) {
     EXPECT_FLOAT_EQ(t.state.current(0)->mixDuration, 0.1f); // the pair's own mix
 }
 
+TEST(AnimationState, InterruptedCrossfadeKeepsFadingFromBothEarlierEntries) {
+    Tracks t;
+    t.state.setDefaultMix(0.5f);
+    t.state.setAnimation(0, t.anim("idle"), true);
+    t.run(0.5f);
+    t.state.setAnimation(0, t.anim("attack"), false);
+    t.run(0.1f);
+    t.state.setAnimation(0, t.anim("hit"), false);
+    t.run(0.1f);
+    // hit 0.2 of the way in; of the rest the attack has 0.4 (its own mix), the idle 0.6:
+    // 0.2 x 70 + 0.8 x 0.4 x 24 + 0.8 x 0.6 x 7.
+    EXPECT_NEAR(t.rotation(), 14 + 7.68f + 3.36f, 1e-3);
+    t.run(0.4f);
+    EXPECT_NEAR(t.rotation(), 70, 1e-4);
+    EXPECT_EQ(t.state.current(0)->mixingFrom, nullptr);
+}
+
 TEST(AnimationState, NonLoopingEntryHoldsItsLastFrameAndCompletesOnce) {
     Tracks t;
     std::vector<std::pair<std::string, bool>> completed;
