@@ -9,7 +9,7 @@ Texture* Atlas::pageTexture(int page) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
     AtlasPage& p = pages_[page];
     if (!p.texture) {
-        p.texture = TextureCache::get()->load(dir_ + p.file);
+        p.texture = TextureCache::get()->load(dir_ + p.file, p.pma);
         if (p.texture) p.texture->retain();
     }
     return p.texture;
