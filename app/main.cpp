@@ -4,6 +4,9 @@
 #include "Options.h"
 #include "ScriptRunner.h"
 #include "StdoutTracker.h"
+#include "shell/LumivexApp.h"
+
+#include "engine/core/Random.h"
 
 #include <cstdio>
 #include <fstream>
@@ -38,8 +41,11 @@ int main(int argc, char** argv) {
         run.runner = [in](const std::function<bool(int)>& advance) { return ScriptRunner(advance).run(*in); };
     }
 
+    // The game seeds its random stream as it is constructed, so --seed must be known by then.
+    if (run.hasSeed) lx::setSeedOverride(run.seed);
     DemoApp demo;
-    lx::AppDelegate* game = &demo; // the application this executable runs (the game's own takes this place)
+    LumivexApp lumivex;
+    lx::AppDelegate* game = &lumivex; // the application this executable runs
     lx::AppDelegate& app = options.demo ? demo : *game;
 
     if (run.headless || run.noRender) return lx::runHeadless(app, run);

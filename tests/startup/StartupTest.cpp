@@ -1,0 +1,66 @@
+// Runs the real executable headless from its entry point and reads what start-up prints.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct GameRun {
+    std::string out;
+    int status = -1;
+};
+
+GameRun runGame(const std::string& size, long seed) {
+    fs::path dir = fs::temp_directory_path() / ("lumivex-startup-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "script.txt") << "wait 0.5\nquit\n";
+    std::string command = "ALSOFT_DRIVERS=null '" + std::string(LUMIVEX_BINARY) + "' --no-render --size " +
+                          size + " --seed " + std::to_string(seed) + " --data-dir '" +
+                          (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
+                          "' 2>/dev/null";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.out.append(buffer.data(), n);
+    run.status = pclose(pipe);
+    fs::remove_all(dir);
+    return run;
+}
+} // namespace
+
+TEST(Startup, PrintsTheFrameThenTheScaleAndFindsEveryText) {
+    GameRun run = runGame("360x640", 42);
+    ASSERT_EQ(run.status, 0) << run.out;
+    size_t frame = run.out.find("Frame size: 360 x 640\n");
+    size_t scale = run.out.find("Content scale factor: 2\n");
+    ASSERT_NE(frame, std::string::npos) << run.out;
+    ASSERT_NE(scale, std::string::npos) << run.out;
+    EXPECT_LT(frame, scale);
+    EXPECT_EQ(run.out.find("Translation missing"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Could not parse JSON!"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Monster not found"), std::string::npos) << run.out;
+}
+
+TEST(Startup, FramesTallerThanTheDesignHeightTakeTheHdArt) {
+    // 640 x 1136 is two pixels a point: it gets the hd atlas too.
+    const std::pair<const char*, const char*> cases[] = {{"320x568", "Content scale factor: 1\n"},
+                                                         {"320x480", "Content scale factor: 1\n"},
+                                                         {"640x1136", "Content scale factor: 2\n"},
+                                                         {"720x1280", "Content scale factor: 2\n"},
+                                                         {"1536x2048", "Content scale factor: 2\n"}};
+    for (const auto& c : cases) {
+        GameRun run = runGame(c.first, 7);
+        EXPECT_EQ(run.status, 0) << c.first;
+        EXPECT_NE(run.out.find(c.second), std::string::npos) << c.first << ":\n" << run.out;
+    }
+}
