@@ -79,18 +79,43 @@ bool KeyFrames::sample(float time, float* out) const {
     return true;
 }
 
+namespace {
+
+// Which pose fields a bone property keys, and whether a key multiplies the setup value (scale) or
+// adds to it (the rest).
+struct BoneField {
+    float Bone::*pose;
+    float BoneData::*setup;
+};
+struct BonePropertyFields {
+    BoneField fields[2];
+    int width;
+    bool multiplies;
+};
+
+const BonePropertyFields& fieldsOf(BoneProperty property) {
+    static const BonePropertyFields kTable[] = {
+        {{{&Bone::rotation, &BoneData::rotation}}, 1, false},
+        {{{&Bone::x, &BoneData::x}, {&Bone::y, &BoneData::y}}, 2, false},
+        {{{&Bone::x, &BoneData::x}}, 1, false},
+        {{{&Bone::y, &BoneData::y}}, 1, false},
+        {{{&Bone::scaleX, &BoneData::scaleX}, {&Bone::scaleY, &BoneData::scaleY}}, 2, true},
+        {{{&Bone::scaleX, &BoneData::scaleX}}, 1, true},
+        {{{&Bone::scaleY, &BoneData::scaleY}}, 1, true},
+        {{{&Bone::shearX, &BoneData::shearX}, {&Bone::shearY, &BoneData::shearY}}, 2, false},
+        {{{&Bone::shearX, &BoneData::shearX}}, 1, false},
+        {{{&Bone::shearY, &BoneData::shearY}}, 1, false},
+    };
+    return kTable[static_cast<int>(property)];
+}
+
+} // namespace
+
 BoneTimeline::BoneTimeline(int bone, BoneProperty property)
     : bone_(bone), property_(property), keys_(widthOf(property)) {}
 
 int BoneTimeline::widthOf(BoneProperty property) {
-    switch (property) {
-    case BoneProperty::Translate:
-    case BoneProperty::Scale:
-    case BoneProperty::Shear:
-        return 2;
-    default:
-        return 1;
-    }
+    return fieldsOf(property).width;
 }
 
 void BoneTimeline::apply(Skeleton& skeleton, float time, const ApplyArgs& args) const {
@@ -98,40 +123,14 @@ void BoneTimeline::apply(Skeleton& skeleton, float time, const ApplyArgs& args) 
     if (!keys_.sample(time, v)) return;
     Bone& bone = skeleton.bones()[bone_];
     const BoneData& s = *bone.data;
-    switch (property_) {
-    case BoneProperty::Rotate:
+    if (property_ == BoneProperty::Rotate) {
         mixRotation(bone.rotation, s.rotation, s.rotation + v[0], args);
-        break;
-    case BoneProperty::Translate:
-        mix(bone.x, s.x, s.x + v[0], args);
-        mix(bone.y, s.y, s.y + v[1], args);
-        break;
-    case BoneProperty::TranslateX:
-        mix(bone.x, s.x, s.x + v[0], args);
-        break;
-    case BoneProperty::TranslateY:
-        mix(bone.y, s.y, s.y + v[0], args);
-        break;
-    case BoneProperty::Scale:
-        mix(bone.scaleX, s.scaleX, s.scaleX * v[0], args);
-        mix(bone.scaleY, s.scaleY, s.scaleY * v[1], args);
-        break;
-    case BoneProperty::ScaleX:
-        mix(bone.scaleX, s.scaleX, s.scaleX * v[0], args);
-        break;
-    case BoneProperty::ScaleY:
-        mix(bone.scaleY, s.scaleY, s.scaleY * v[0], args);
-        break;
-    case BoneProperty::Shear:
-        mix(bone.shearX, s.shearX, s.shearX + v[0], args);
-        mix(bone.shearY, s.shearY, s.shearY + v[1], args);
-        break;
-    case BoneProperty::ShearX:
-        mix(bone.shearX, s.shearX, s.shearX + v[0], args);
-        break;
-    case BoneProperty::ShearY:
-        mix(bone.shearY, s.shearY, s.shearY + v[0], args);
-        break;
+        return;
+    }
+    const BonePropertyFields& f = fieldsOf(property_);
+    for (int i = 0; i < f.width; ++i) {
+        float setup = s.*f.fields[i].setup;
+        mix(bone.*f.fields[i].pose, setup, f.multiplies ? setup * v[i] : setup + v[i], args);
     }
 }
 

@@ -55,6 +55,7 @@ class Timeline {
     virtual float duration() const = 0;
 };
 
+// In the order of the field table in Timeline.cpp.
 enum class BoneProperty : uint8_t {
     Rotate,
     Translate,

@@ -31,7 +31,7 @@ class RecordingRenderer : public NullRenderer {
 class SkeletonNodeTest : public EngineTest {
   protected:
     void SetUp() override {
-        Program::defaultProgram();   // process-wide, made before the leak count starts
+        Program::defaultProgram(); // process-wide, made before the leak count starts
         EngineTest::SetUp();
         previousRoot_ = FileReader::get()->getResourceRoot();
         FileReader::get()->setResourceRoot(LUMIVEX_FIXTURES);

@@ -37,6 +37,43 @@ TEST(Timelines, KeyDefaults) {
     EXPECT_FLOAT_EQ(p.b1().scaleY, 3); // setup 3 x the absent y (1)
 }
 
+TEST(Timelines, EveryBoneTimelineAndItsOneAxisForms) {
+    struct Case {
+        const char* timeline;
+        const char* key;
+        float x, y, scaleX, scaleY, shearX, shearY;
+    } cases[] = {
+        // setup: x 1, y 2, scale (2, 3), shear (4, 5)
+        {"translate", R"({"y": 3})", 1, 5, 2, 3, 4, 5},
+        {"translatex", R"({"value": 10})", 11, 2, 2, 3, 4, 5},
+        {"translatey", R"({"value": 10})", 1, 12, 2, 3, 4, 5},
+        {"scale", R"({"y": 2})", 1, 2, 2, 6, 4, 5},
+        {"scalex", R"({"value": 2})", 1, 2, 4, 3, 4, 5},
+        {"scaley", R"({"value": 2})", 1, 2, 2, 6, 4, 5},
+        {"shear", R"({"x": 1, "y": 2})", 1, 2, 2, 3, 5, 7},
+        {"shearx", R"({"value": 10})", 1, 2, 2, 3, 14, 5},
+        {"sheary", R"({"value": 10})", 1, 2, 2, 3, 4, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeline);
+        std::string json =
+            std::string(R"({"bones":[{"name":"root","x":1,"y":2,"scaleX":2,"scaleY":3,"shearX":4,)") +
+            R"("shearY":5}],"animations":{"a":{"bones":{"root":{")" + c.timeline + R"(":[)" + c.key +
+            "]}}}}}";
+        auto data = SkeletonData::parse(json, "axes.json", 1);
+        ASSERT_TRUE(data);
+        Skeleton skeleton(data);
+        data->findAnimation("a")->apply(skeleton, 0, ApplyArgs{});
+        const Bone& b = skeleton.bones()[0];
+        EXPECT_FLOAT_EQ(b.x, c.x);
+        EXPECT_FLOAT_EQ(b.y, c.y);
+        EXPECT_FLOAT_EQ(b.scaleX, c.scaleX);
+        EXPECT_FLOAT_EQ(b.scaleY, c.scaleY);
+        EXPECT_FLOAT_EQ(b.shearX, c.shearX);
+        EXPECT_FLOAT_EQ(b.shearY, c.shearY);
+    }
+}
+
 TEST(Timelines, SteppedHoldsUntilTheNextKeyAndTheLastKeyHolds) {
     Posed p;
     const struct {
