@@ -1,6 +1,7 @@
 #include "board/Gem.h"
 
 #include "engine/nodes/Sprite.h"
+#include "shell/FrameNames.h"
 #include "shell/Sprites.h"
 
 #include <cstdlib>
@@ -9,12 +10,18 @@ float Gem::scale = 1.0f;
 
 const char* Gem::frameName(GemType type) {
     switch (type) {
-    case kGemType_Fire: return "gems/fire.png";
-    case kGemType_Earth: return "gems/earth.png";
-    case kGemType_Water: return "gems/water.png";
-    case kGemType_Air: return "gems/air.png";
-    case kGemType_Gold: return "gems/gold.png";
-    default: return "";
+    case kGemType_Fire:
+        return kFrame_GemFire;
+    case kGemType_Earth:
+        return kFrame_GemEarth;
+    case kGemType_Water:
+        return kFrame_GemWater;
+    case kGemType_Air:
+        return kFrame_GemAir;
+    case kGemType_Gold:
+        return kFrame_GemGold;
+    default:
+        return "";
     }
 }
 
@@ -33,6 +40,10 @@ bool Gem::init(GemType kind) {
     return true;
 }
 
-bool Gem::init() { return init(static_cast<GemType>(lrand48() % 4 + 1)); }
+bool Gem::init() {
+    return init(static_cast<GemType>(lrand48() % 4 + 1));
+}
 
-lx::Size Gem::getSize() { return lx::Size(80 * scale, 100 * scale); }
+lx::Size Gem::getSize() {
+    return lx::Size(80 * scale, 100 * scale);
+}

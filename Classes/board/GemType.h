@@ -5,12 +5,12 @@
 #include <cstdint>
 
 enum GemType : int32_t {
-    kGemType_None = 0,   // no gem; in a request for a new gem: choose the kind
+    kGemType_None = 0, // no gem; in a request for a new gem: choose the kind
     kGemType_Fire = 1,
     kGemType_Earth = 2,
     kGemType_Water = 3,
     kGemType_Air = 4,
-    kGemType_Gold = 5,   // in a drawn chain it stands for any colour
+    kGemType_Gold = 5, // in a drawn chain it stands for any colour
 };
 
 // One drawn cell. A chain is handled through its head, the cell drawn last; `next` walks back to the

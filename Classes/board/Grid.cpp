@@ -9,6 +9,7 @@
 #include "engine/nodes/Sprite.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/Sprites.h"
 #include "ui/TutorialHook.h"
 
@@ -26,7 +27,6 @@ constexpr float kCellHeight = 100;
 constexpr float kMaxScale = 1.6f;
 constexpr double kFadeInSeconds = 0.1;
 constexpr double kSecondsPerRow = 0.1;
-constexpr const char* kGlowFrame = "gems/glow.png";
 
 // Preset boards, one value per cell in refill order (column 0 bottom to top, then column 1 ...).
 // Values beyond the 25th stay queued for the next new gems.
@@ -70,7 +70,8 @@ Grid* Grid::create(int width, int height, float boardWidth, float boardHeight) {
 Grid::~Grid() {
     releaseChain();
     if (cells)
-        for (int i = 0; i < width * height; ++i) delete cells[i];
+        for (int i = 0; i < width * height; ++i)
+            delete cells[i];
     delete[] cells;
 }
 
@@ -94,7 +95,8 @@ bool Grid::init(float boardWidth, float boardHeight) {
     registerCellElements();
 
     for (int col = 0; col < width; ++col)
-        for (int row = 0; row < height; ++row) set(col, row, new Gem(), true, kGemType_None);
+        for (int row = 0; row < height; ++row)
+            set(col, row, new Gem(), true, kGemType_None);
 
     // Not swallowed: the battle screen's own listeners (target picking) see the touch too.
     listener = lx::TouchListener::create();
@@ -228,7 +230,9 @@ void Grid::refill() {
 // ---------------------------------------------------------------------------------------------------
 // Chain drawing
 
-lx::Vec2 Grid::boardCentreInWorld() const { return convertToWorldSpace(lx::Vec2(0, 0)); }
+lx::Vec2 Grid::boardCentreInWorld() const {
+    return convertToWorldSpace(lx::Vec2(0, 0));
+}
 
 // Strict on all four sides; the cell index is computed in double precision and kept inside the board.
 bool Grid::cellAt(lx::Vec2 p, int& col, int& row) const {
@@ -301,7 +305,8 @@ void Grid::onTouchMovePart(lx::Vec2 location) {
     double dy = location.y - (bottom + (row + 0.5) * cell.height);
     double a = cell.width * 0.5, b = cell.height * 0.5;
     double slope = b / a;
-    if (!(dy <= -slope * dx + b && dy >= slope * dx - b && dy >= -slope * dx - b && dy <= slope * dx + b)) return;
+    if (!(dy <= -slope * dx + b && dy >= slope * dx - b && dy >= -slope * dx - b && dy <= slope * dx + b))
+        return;
 
     if (chain->col == col && chain->row == row) return;
 
@@ -391,8 +396,8 @@ void Grid::drawChain() {
     const lx::Color4F colour{lx::Color4B(kColor_Chain)};
     for (Chain* node = chain; node; node = node->next)
         if (node->next)
-            chainLines->drawSegment(cellCentre(node->col, node->row), cellCentre(node->next->col, node->next->row),
-                                    radius, colour);
+            chainLines->drawSegment(cellCentre(node->col, node->row),
+                                    cellCentre(node->next->col, node->next->row), radius, colour);
 }
 
 void Grid::drawSelected() {
@@ -401,7 +406,7 @@ void Grid::drawSelected() {
         Gem* gem = get(node->col, node->row);
         if (!gem) continue;
         gem->sprite->setColor(lx::Color3B::white());
-        lx::Sprite* glow = LoadSprite(kGlowFrame);
+        lx::Sprite* glow = LoadSprite(kFrame_GemGlow);
         if (!glow) continue;
         glow->setScale(gem->sprite->getScaleX(), gem->sprite->getScaleY());
         glow->setPosition(gem->sprite->getPosition());
@@ -450,8 +455,10 @@ void Grid::makeCrystalsOverGemsOfType(GemType type, Chain* protectedCells) {
 void Grid::createRandomCrystalGems(int n, Chain* protectedCells) {
     std::vector<Cell> order;
     for (int col = 0; col < width; ++col)
-        for (int row = 0; row < height; ++row) order.push_back({col, row});
-    for (size_t i = 1; i < order.size(); ++i) std::swap(order[i], order[lrand48() % (i + 1)]);
+        for (int row = 0; row < height; ++row)
+            order.push_back({col, row});
+    for (size_t i = 1; i < order.size(); ++i)
+        std::swap(order[i], order[lrand48() % (i + 1)]);
     for (const Cell& cell : order) {
         if (n <= 0) break;
         Gem* gem = get(cell.col, cell.row);
@@ -489,9 +496,9 @@ void Grid::flashPreset(int layout) {
                                    [&](const Cell& c) { return c.col == col && c.row == row; });
             lx::Action* action;
             if (lit)
-                action = lx::act::repeatForever(
-                    lx::act::sequence({lx::act::easeOut(lx::act::fadeTo(0.5, 160), 0.5f),
-                                       lx::act::easeIn(lx::act::fadeTo(0.5, 255), 0.5f), lx::act::delay(0.2)}));
+                action = lx::act::repeatForever(lx::act::sequence(
+                    {lx::act::easeOut(lx::act::fadeTo(0.5, 160), 0.5f),
+                     lx::act::easeIn(lx::act::fadeTo(0.5, 255), 0.5f), lx::act::delay(0.2)}));
             else
                 action = lx::act::fadeTo(0.5, highlighted.empty() ? 255 : 60);
             action->setTag(kFlashActionTag);

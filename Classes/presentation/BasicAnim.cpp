@@ -4,17 +4,13 @@
 #include "engine/nodes/Sprite.h"
 #include "shell/Sprites.h"
 
-#include <cstdio>
-#include <utility>
 #include <vector>
 
-BasicAnim::BasicAnim(std::string folder_, std::string prefix_, int32_t frameCount_)
-    : folder(std::move(folder_)), prefix(std::move(prefix_)), frameCount(frameCount_) {}
+BasicAnim::BasicAnim(const AnimFrames& frames)
+    : folder(frames.folder), prefix(frames.prefix), frameCount(frames.frameCount) {}
 
 std::string BasicAnim::frameName(int i) const {
-    char name[160];
-    std::snprintf(name, sizeof name, "spells/%s/%s%02d.png", folder.c_str(), prefix.c_str(), i);
-    return name;
+    return AnimFrameName(AnimFrames{folder.c_str(), prefix.c_str(), frameCount}, i);
 }
 
 bool BasicAnim::init(lx::Vec2 position, float scale, lx::Action* callback, AnimType type) {
@@ -32,7 +28,9 @@ bool BasicAnim::init(lx::Vec2 position, float scale, lx::Action* callback, AnimT
 
     std::vector<lx::Action*> steps = {once};
     switch (type) {
-    case kAnimType_Loop: sprite->runAction(lx::act::repeatForever(once)); break;
+    case kAnimType_Loop:
+        sprite->runAction(lx::act::repeatForever(once));
+        break;
     case kAnimType_Once:
         if (callback) steps.push_back(callback);
         sprite->runAction(lx::act::sequence(steps));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Node.h"
+#include "shell/FrameNames.h"
 
 #include <cstdint>
 #include <string>
@@ -36,65 +37,65 @@ class BasicAnim : public lx::Layer {
     int32_t frameCount = 0;
 
   protected:
-    BasicAnim(std::string folder, std::string prefix, int32_t frameCount);
+    explicit BasicAnim(const AnimFrames& frames);
     lx::Sprite* sprite = nullptr;
 };
 
 class IceGrow : public BasicAnim {
   public:
-    IceGrow() : BasicAnim("icecrystal/grow", "grow00", 5) {}
+    IceGrow() : BasicAnim(kAnimFrames_IceGrow) {}
 };
 
 class IceShatter : public BasicAnim {
   public:
-    IceShatter() : BasicAnim("icecrystal/shatter", "shatter00", 6) {}
+    IceShatter() : BasicAnim(kAnimFrames_IceShatter) {}
 };
 
 class AnimStarsTop : public BasicAnim {
   public:
-    AnimStarsTop() : BasicAnim("stars/top", "starsfront00", 4) {}
+    AnimStarsTop() : BasicAnim(kAnimFrames_StarsTop) {}
 };
 
 class AnimStarsBottom : public BasicAnim {
   public:
-    AnimStarsBottom() : BasicAnim("stars/bottom", "starsback00", 4) {}
+    AnimStarsBottom() : BasicAnim(kAnimFrames_StarsBottom) {}
 };
 
 class AnimBlueGlow : public BasicAnim {
   public:
-    AnimBlueGlow() : BasicAnim("fountain", "fountain", 26) {}
+    AnimBlueGlow() : BasicAnim(kAnimFrames_BlueGlow) {}
 };
 
 class AnimHeal : public BasicAnim {
   public:
-    AnimHeal() : BasicAnim("castheal", "castheal", 11) {}
+    AnimHeal() : BasicAnim(kAnimFrames_Heal) {}
     // Plays once and removes its sprite.
     static AnimHeal* create(lx::Vec2 position, float scale, lx::Action* callback);
 };
 
 class AnimFire : public BasicAnim {
   public:
-    AnimFire() : BasicAnim("castfire", "castfire", 11) {}
+    AnimFire() : BasicAnim(kAnimFrames_Fire) {}
 };
 
 class AnimLightning1 : public BasicAnim {
   public:
-    AnimLightning1() : BasicAnim("lightning/1", "LightningStrike100", 11) {}
+    AnimLightning1() : BasicAnim(kAnimFrames_Lightning1) {}
 };
 
 class AnimLightning2 : public BasicAnim {
   public:
-    AnimLightning2() : BasicAnim("lightning/2", "LightningStrike200", 11) {}
+    AnimLightning2() : BasicAnim(kAnimFrames_Lightning2) {}
 };
 
 class AnimLightning3 : public BasicAnim {
   public:
-    AnimLightning3() : BasicAnim("lightning/3", "LightningStrike300", 11) {}
+    AnimLightning3() : BasicAnim(kAnimFrames_Lightning3) {}
 };
 
 class AnimDeath : public BasicAnim {
   public:
-    AnimDeath() : BasicAnim("death", "pc_death00", 9) {}
+    AnimDeath() : BasicAnim(kAnimFrames_Death) {}
     // Plays once and removes its sprite.
     static AnimDeath* create(lx::Vec2 position, float scale, lx::Action* callback);
 };

@@ -3,6 +3,7 @@
 #include "engine/actions/Action.h"
 #include "engine/nodes/Sprite.h"
 #include "presentation/SoundManager.h"
+#include "shell/FrameNames.h"
 #include "shell/Sprites.h"
 
 #include <cstdio>
@@ -19,27 +20,26 @@ std::vector<lx::SpriteFrame*> loadFrames(const BasicProjectile& p, int count,
     return frames;
 }
 
-std::string phaseFrame(const std::string& folder, const char* phase, int i) {
-    char name[160];
-    std::snprintf(name, sizeof name, "spells/%s/%s/%s%02d.png", folder.c_str(), phase, phase, i);
-    return name;
-}
-
 } // namespace
 
-BasicProjectile::BasicProjectile(int32_t type, std::string folder_, float offsetX_, float offsetY_,
-                                 int32_t shootFrames_, int32_t travelFrames_, int32_t hitFrames_,
-                                 const char* hitSound_)
-    : offsetX(offsetX_), offsetY(offsetY_), folder(std::move(folder_)), hitSound(hitSound_),
-      shootFrames(shootFrames_), travelFrames(travelFrames_), hitFrames(hitFrames_), projectileType(type) {}
+BasicProjectile::BasicProjectile(int32_t type, float offsetX_, float offsetY_, const char* hitSound_)
+    : offsetX(offsetX_), offsetY(offsetY_), folder(kProjectileFrames[type].folder), hitSound(hitSound_),
+      shootFrames(kProjectileFrames[type].shootFrames), travelFrames(kProjectileFrames[type].travelFrames),
+      hitFrames(kProjectileFrames[type].hitFrames), projectileType(type) {}
 
 BasicProjectile::~BasicProjectile() {
     if (heldCallback) heldCallback->release();
 }
 
-std::string BasicProjectile::shootFrameName(int i) const { return phaseFrame(folder, "shoot", i); }
-std::string BasicProjectile::travelFrameName(int i) const { return phaseFrame(folder, "travel", i); }
-std::string BasicProjectile::hitFrameName(int i) const { return phaseFrame(folder, "hit", i); }
+std::string BasicProjectile::shootFrameName(int i) const {
+    return ProjectileFrameName(folder.c_str(), ProjectilePhase::Shoot, i);
+}
+std::string BasicProjectile::travelFrameName(int i) const {
+    return ProjectileFrameName(folder.c_str(), ProjectilePhase::Travel, i);
+}
+std::string BasicProjectile::hitFrameName(int i) const {
+    return ProjectileFrameName(folder.c_str(), ProjectilePhase::Hit, i);
+}
 
 bool BasicProjectile::init(lx::Vec2 from, lx::Vec2 to, float scale, lx::Action* callback, double duration) {
     if (!Layer::init()) return false;
@@ -85,13 +85,14 @@ void BasicProjectile::impact() {
     sprite->stopAllActions();
     SoundManager::get()->playEffect(hitSound);
     std::vector<lx::SpriteFrame*> hit = loadFrames(*this, hitFrames, &BasicProjectile::hitFrameName);
-    sprite->runAction(lx::act::sequence({lx::act::animateFrames(hit, kHitSecondsPerFrame), lx::act::call([this] {
-                                             // Kept alive to the end of the frame: this call runs inside
-                                             // one of the projectile's own actions.
-                                             retain();
-                                             removeFromParent();
-                                             autorelease();
-                                         })}));
+    sprite->runAction(
+        lx::act::sequence({lx::act::animateFrames(hit, kHitSecondsPerFrame), lx::act::call([this] {
+                               // Kept alive to the end of the frame: this call runs inside
+                               // one of the projectile's own actions.
+                               retain();
+                               removeFromParent();
+                               autorelease();
+                           })}));
 }
 
 void BasicProjectile::setRotation(float degrees) {
@@ -102,15 +103,33 @@ BasicProjectile* BasicProjectile::makeFromType(int type, lx::Vec2 from, lx::Vec2
                                                lx::Action* callback) {
     BasicProjectile* p = nullptr;
     switch (type) {
-    case kProjectileType_Fire: p = new BasicFire(); break;
-    case kProjectileType_Wind: p = new BasicWind(); break;
-    case kProjectileType_Earth: p = new BasicEarth(); break;
-    case kProjectileType_Water: p = new BasicWater(); break;
-    case kProjectileType_Meteor: p = new BasicMeteor(); break;
-    case kProjectileType_Purple: p = new BasicPurple(); break;
-    case kProjectileType_Dart: p = new BasicDart(); break;
-    case kProjectileType_Anvil: p = new BasicAnvil(); break;
-    case kProjectileType_Ice: p = new BasicIce(); break;
+    case kProjectileType_Fire:
+        p = new BasicFire();
+        break;
+    case kProjectileType_Wind:
+        p = new BasicWind();
+        break;
+    case kProjectileType_Earth:
+        p = new BasicEarth();
+        break;
+    case kProjectileType_Water:
+        p = new BasicWater();
+        break;
+    case kProjectileType_Meteor:
+        p = new BasicMeteor();
+        break;
+    case kProjectileType_Purple:
+        p = new BasicPurple();
+        break;
+    case kProjectileType_Dart:
+        p = new BasicDart();
+        break;
+    case kProjectileType_Anvil:
+        p = new BasicAnvil();
+        break;
+    case kProjectileType_Ice:
+        p = new BasicIce();
+        break;
     default:
         printf("Unrecognised projectile type!\n");
         p = new BasicFire();
@@ -130,18 +149,15 @@ BasicProjectile* BasicProjectile::makeFromType(int type, lx::Vec2 from, lx::Vec2
     return p;
 }
 
-BasicFire::BasicFire() : BasicProjectile(kProjectileType_Fire, "fireball", 0, 7, 19, 4, 10, kSoundEffect_PHFire) {}
-BasicWind::BasicWind() : BasicProjectile(kProjectileType_Wind, "windball", 20, 0, 13, 4, 9, kSoundEffect_PHAir) {}
-BasicEarth::BasicEarth()
-    : BasicProjectile(kProjectileType_Earth, "earthball", 0, 0, 28, 1, 23, kSoundEffect_PHEarth) {}
-BasicWater::BasicWater()
-    : BasicProjectile(kProjectileType_Water, "waterball", 20, 0, 13, 3, 10, kSoundEffect_PHWater) {}
-BasicMeteor::BasicMeteor() : BasicProjectile(kProjectileType_Meteor, "meteor", 20, 0, 0, 3, 9, kSoundEffect_PHFire) {}
-BasicPurple::BasicPurple()
-    : BasicProjectile(kProjectileType_Purple, "drainlife", 10, 0, 11, 3, 9, kSoundEffect_PHWater) {}
-BasicDart::BasicDart() : BasicProjectile(kProjectileType_Dart, "dart", 0, 5, 10, 3, 8, kSoundEffect_None) {}
-BasicAnvil::BasicAnvil() : BasicProjectile(kProjectileType_Anvil, "anvil", 0, 0, 0, 3, 8, kSoundEffect_PHEarth) {}
-BasicIce::BasicIce() : BasicProjectile(kProjectileType_Ice, "icebolt", 0, 5, 10, 3, 8, kSoundEffect_PHIce) {}
+BasicFire::BasicFire() : BasicProjectile(kProjectileType_Fire, 0, 7, kSoundEffect_PHFire) {}
+BasicWind::BasicWind() : BasicProjectile(kProjectileType_Wind, 20, 0, kSoundEffect_PHAir) {}
+BasicEarth::BasicEarth() : BasicProjectile(kProjectileType_Earth, 0, 0, kSoundEffect_PHEarth) {}
+BasicWater::BasicWater() : BasicProjectile(kProjectileType_Water, 20, 0, kSoundEffect_PHWater) {}
+BasicMeteor::BasicMeteor() : BasicProjectile(kProjectileType_Meteor, 20, 0, kSoundEffect_PHFire) {}
+BasicPurple::BasicPurple() : BasicProjectile(kProjectileType_Purple, 10, 0, kSoundEffect_PHWater) {}
+BasicDart::BasicDart() : BasicProjectile(kProjectileType_Dart, 0, 5, kSoundEffect_None) {}
+BasicAnvil::BasicAnvil() : BasicProjectile(kProjectileType_Anvil, 0, 0, kSoundEffect_PHEarth) {}
+BasicIce::BasicIce() : BasicProjectile(kProjectileType_Ice, 0, 5, kSoundEffect_PHIce) {}
 
 BasicFire* BasicFire::create(lx::Vec2 from, lx::Vec2 to, float scale, lx::Action* callback) {
     return static_cast<BasicFire*>(makeFromType(kProjectileType_Fire, from, to, scale, callback));

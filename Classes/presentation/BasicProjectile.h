@@ -60,8 +60,8 @@ class BasicProjectile : public lx::Layer {
     lx::Sprite* sprite = nullptr;
 
   protected:
-    BasicProjectile(int32_t type, std::string folder, float offsetX, float offsetY, int32_t shootFrames,
-                    int32_t travelFrames, int32_t hitFrames, const char* hitSound);
+    // Folder and frame counts come from the kind's entry in the frame list.
+    BasicProjectile(int32_t type, float offsetX, float offsetY, const char* hitSound);
     ~BasicProjectile() override;
 
   private:

@@ -6,6 +6,7 @@
 #include "engine/nodes/Sprite.h"
 #include "presentation/HealthBar.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/Sprites.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ GameHUD::~GameHUD() {
 
 bool GameHUD::init() {
     if (!Layer::init()) return false;
-    arrow = LoadSprite("ui/arrow.png");
+    arrow = LoadSprite(kFrame_Arrow);
     if (!arrow) arrow = lx::Sprite::create();
     arrow->setAnchorPoint(lx::Vec2(0, 0.5f));
     // Survives every rebuild of the rows.
@@ -57,16 +58,17 @@ void GameHUD::setupMonsterList(const std::vector<Enemy*>* list) {
         Enemy* enemy = (*enemies)[i];
         float y = rowCentre(i, n);
 
-        if (lx::Label* name = lx::Label::create(enemy->monster ? enemy->monster->getName() : "", kFont_Body, 12)) {
+        if (lx::Label* name =
+                lx::Label::create(enemy->monster ? enemy->monster->getName() : "", kFont_Body, 12)) {
             name->setTextColor(lx::Color4B(0, 0, 0, 255));
             name->setAnchorPoint(lx::Vec2(0, 0.5f));
             name->setPosition(kNameX, y);
             addChild(name);
         }
 
-        lx::Sprite* black = LoadSprite("ui/attack_counter_black.png");
+        lx::Sprite* black = LoadSprite(kFrame_AttackCounterBlack);
         if (!black) black = lx::Sprite::create();
-        lx::Sprite* red = LoadSprite("ui/attack_counter_red.png");
+        lx::Sprite* red = LoadSprite(kFrame_AttackCounterRed);
         if (!red) red = lx::Sprite::create();
         for (lx::Sprite* s : {black, red}) {
             s->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
@@ -94,7 +96,9 @@ void GameHUD::setupMonsterList(const std::vector<Enemy*>* list) {
     setSelected(0);
 }
 
-void GameHUD::setSelected(int index) { arrow->setPosition(kArrowX, rowCentre(index, rowCount(enemies))); }
+void GameHUD::setSelected(int index) {
+    arrow->setPosition(kArrowX, rowCentre(index, rowCount(enemies)));
+}
 
 void GameHUD::updateAttackClocks() {
     int n = rowCount(enemies);
@@ -103,12 +107,13 @@ void GameHUD::updateAttackClocks() {
         // The red marker: this enemy strikes in the coming monster turn. A dead one shows nothing.
         clockMarkers[i]->setVisible(enemy->attackClock == 0 && enemy->health >= 1);
         if (clockLabels[i])
-            clockLabels[i]->setString(enemy->health > 0 && enemy->attackClock != 0 ? std::to_string(enemy->attackClock)
-                                                                                    : "");
+            clockLabels[i]->setString(
+                enemy->health > 0 && enemy->attackClock != 0 ? std::to_string(enemy->attackClock) : "");
     }
 }
 
 void GameHUD::updateHealthBars() {
     int n = rowCount(enemies);
-    for (int i = 0; i < n; ++i) bars[i]->setHealths((*enemies)[i]->shownHealth, (*enemies)[i]->maxHealth);
+    for (int i = 0; i < n; ++i)
+        bars[i]->setHealths((*enemies)[i]->shownHealth, (*enemies)[i]->maxHealth);
 }

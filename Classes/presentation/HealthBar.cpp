@@ -4,6 +4,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/Sprites.h"
 
 #include <algorithm>
@@ -18,9 +19,9 @@ constexpr float kInset = 2;
 bool HealthBar::init() {
     if (!Layer::init()) return false;
     // A missing picture has been reported by the loader; empty sprites keep the row laid out.
-    frame = LoadSprite("ui/healthbar.png");
+    frame = LoadSprite(kFrame_HealthBar);
     if (!frame) frame = lx::Sprite::create();
-    fill = LoadSprite("ui/healthpercent.png");
+    fill = LoadSprite(kFrame_HealthPercent);
     if (!fill) fill = lx::Sprite::create();
     lx::Size size = frame->getContentSize();
     fill->setAnchorPoint(lx::Vec2(0, 0.5f));
@@ -47,7 +48,8 @@ bool HealthBar::init() {
 void HealthBar::setHealths(int current, int maximum) {
     if (label) label->setString(current > 0 ? std::to_string(current) + "/" + std::to_string(maximum) : "");
     // A maximum of 0 would divide by zero: such a bar shows as empty.
-    float fraction = maximum > 0 ? std::max(static_cast<float>(current) / static_cast<float>(maximum), 0.f) : 0.f;
+    float fraction =
+        maximum > 0 ? std::max(static_cast<float>(current) / static_cast<float>(maximum), 0.f) : 0.f;
     float fillWidth = fill->getContentSize().width;
     float inner = getContentSize().width - 2 * kInset;
     fill->setScaleX(fillWidth > 0 ? fraction * inner / fillWidth : 0.f);

@@ -23,7 +23,7 @@
 #include <vector>
 
 struct CastRecord {
-    std::vector<std::pair<int, int>> cells;   // head first
+    std::vector<std::pair<int, int>> cells; // head first
     std::vector<GemType> types;
 };
 
@@ -40,8 +40,8 @@ class BoardFixture : public ::testing::Test {
         lx::SpriteFrameCache::get()->clear();
         std::vector<unsigned char> pixels(64 * 64 * 4, 255);
         lx::Texture* texture = lx::TextureCache::get()->fromPixels("board-fixture", 64, 64, pixels.data());
-        for (const char* name :
-             {"gems/fire.png", "gems/earth.png", "gems/water.png", "gems/air.png", "gems/gold.png", "gems/glow.png"})
+        for (const char* name : {"gems/fire.png", "gems/earth.png", "gems/water.png", "gems/air.png",
+                                 "gems/gold.png", "gems/glow.png"})
             lx::SpriteFrameCache::get()->add(name, lx::SpriteFrame::create(texture, lx::Rect(0, 0, 64, 64)));
 
         scene = lx::Scene::create();
@@ -72,7 +72,8 @@ class BoardFixture : public ::testing::Test {
     }
 
     void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) lx::Director::get()->tick();
+        for (int i = 0; i < n; ++i)
+            lx::Director::get()->tick();
     }
     // Long enough for any refill or fade to end.
     void settle() { tick(90); }
@@ -96,24 +97,28 @@ class BoardFixture : public ::testing::Test {
     // Down on the first cell, through the centres of the others, still held.
     void draw(const std::vector<std::pair<int, int>>& cells) {
         down(at(cells[0].first, cells[0].second));
-        for (size_t i = 1; i < cells.size(); ++i) move(at(cells[i].first, cells[i].second));
+        for (size_t i = 1; i < cells.size(); ++i)
+            move(at(cells[i].first, cells[i].second));
     }
 
     std::vector<std::pair<int, int>> chainCells() const {
         std::vector<std::pair<int, int>> out;
-        for (Chain* node = grid->chain; node; node = node->next) out.insert(out.begin(), {node->col, node->row});
+        for (Chain* node = grid->chain; node; node = node->next)
+            out.insert(out.begin(), {node->col, node->row});
         return out;
     }
     int count(const char* effect) const {
         int n = 0;
-        for (const std::string& s : sounds) n += s == effect;
+        for (const std::string& s : sounds)
+            n += s == effect;
         return n;
     }
     // Fills the board with known kinds through the queue: board[col][row].
     void fill(const std::vector<std::vector<GemType>>& board) {
         grid->presetQueue.clear();
         for (const auto& column : board)
-            for (GemType type : column) grid->presetQueue.push_back(type);
+            for (GemType type : column)
+                grid->presetQueue.push_back(type);
         grid->scramble(nullptr);
         settle();
     }

@@ -15,11 +15,14 @@ const std::vector<std::vector<GemType>> kMixed = {
 // The chain as the board would hand it: the last cell is the head.
 struct OwnedChain {
     explicit OwnedChain(const std::vector<std::pair<int, int>>& cells) {
-        for (const auto& c : cells) nodes.push_back(new Chain{c.first, c.second, kGemType_None, nullptr});
-        for (size_t i = 1; i < nodes.size(); ++i) nodes[i]->next = nodes[i - 1];
+        for (const auto& c : cells)
+            nodes.push_back(new Chain{c.first, c.second, kGemType_None, nullptr});
+        for (size_t i = 1; i < nodes.size(); ++i)
+            nodes[i]->next = nodes[i - 1];
     }
     ~OwnedChain() {
-        for (Chain* n : nodes) delete n;
+        for (Chain* n : nodes)
+            delete n;
     }
     Chain* head() const { return nodes.empty() ? nullptr : nodes.back(); }
     std::vector<Chain*> nodes;
@@ -77,9 +80,11 @@ TEST_F(BoardFixture, RandomCrystalsPickUnprotectedNonGoldGems) {
     grid->createRandomCrystalGems(5, chain.head());
     int gold = 0;
     for (int col = 0; col < 5; ++col)
-        for (int row = 0; row < 5; ++row) gold += typeAt(col, row) == G;
+        for (int row = 0; row < 5; ++row)
+            gold += typeAt(col, row) == G;
     EXPECT_EQ(gold, 5);
-    for (int col = 0; col < 3; ++col) EXPECT_NE(typeAt(col, 0), G);
+    for (int col = 0; col < 3; ++col)
+        EXPECT_NE(typeAt(col, 0), G);
     // More than there are candidates: every candidate turns gold, nothing else.
     grid->createRandomCrystalGems(100, chain.head());
     for (int col = 0; col < 5; ++col)
@@ -92,7 +97,8 @@ TEST_F(BoardFixture, RandomCrystalsWithNoCandidatesChangeNothing) {
     OwnedChain chain({{2, 2}});
     std::vector<Gem*> before(grid->cells, grid->cells + 25);
     grid->createRandomCrystalGems(8, chain.head());
-    for (int i = 0; i < 25; ++i) EXPECT_EQ(grid->cells[i], before[i]);
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(grid->cells[i], before[i]);
     EXPECT_EQ(typeAt(2, 2), F);
 }
 
@@ -104,12 +110,16 @@ TEST_F(BoardFixture, RandomCrystalsShuffleTheCellListWithTheGamesGenerator) {
     srand48(1234);
     std::vector<std::pair<int, int>> order;
     for (int col = 0; col < 5; ++col)
-        for (int row = 0; row < 5; ++row) order.push_back({col, row});
-    for (size_t i = 1; i < order.size(); ++i) std::swap(order[i], order[lrand48() % (i + 1)]);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(typeAt(order[i].first, order[i].second), G);
+        for (int row = 0; row < 5; ++row)
+            order.push_back({col, row});
+    for (size_t i = 1; i < order.size(); ++i)
+        std::swap(order[i], order[lrand48() % (i + 1)]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(typeAt(order[i].first, order[i].second), G);
     int gold = 0;
     for (int col = 0; col < 5; ++col)
-        for (int row = 0; row < 5; ++row) gold += typeAt(col, row) == G;
+        for (int row = 0; row < 5; ++row)
+            gold += typeAt(col, row) == G;
     EXPECT_EQ(gold, 3);
 }
 
@@ -127,13 +137,15 @@ TEST_F(BoardFixture, ScrambleWithAChainDropsTheChainedGemsToTheBottomOfTheirColu
     EXPECT_EQ(g13->sprite->getPosition(), lx::Vec2(-80, -200));
     EXPECT_EQ(g22->sprite->getPosition(), lx::Vec2(0, -200));
     EXPECT_EQ(g24->sprite->getPosition(), lx::Vec2(0, -100));
-    for (int i = 0; i < 25; ++i) ASSERT_NE(grid->cells[i], nullptr);
+    for (int i = 0; i < 25; ++i)
+        ASSERT_NE(grid->cells[i], nullptr);
 }
 
 TEST_F(BoardFixture, ScrambleRebuildsAQueuedBoardExactly) {
     fill(kMixed);
     for (int col = 0; col < 5; ++col)
-        for (int row = 0; row < 5; ++row) EXPECT_EQ(typeAt(col, row), kMixed[col][row]);
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(typeAt(col, row), kMixed[col][row]);
     EXPECT_TRUE(grid->presetQueue.empty());
 }
 
@@ -145,7 +157,8 @@ TEST_F(BoardFixture, PresetOneLaysOutItsBoard) {
         {A, F, E, W, E}, {F, W, F, F, F}, {E, A, E, W, F}, {F, W, F, A, E}, {E, A, E, W, F},
     };
     for (int r = 0; r < 5; ++r)
-        for (int col = 0; col < 5; ++col) EXPECT_EQ(typeAt(col, 4 - r), rows[r][col]) << col << "," << 4 - r;
+        for (int col = 0; col < 5; ++col)
+            EXPECT_EQ(typeAt(col, 4 - r), rows[r][col]) << col << "," << 4 - r;
     EXPECT_TRUE(grid->presetQueue.empty());
     settle();
     EXPECT_EQ(spriteAt(4, 4), lx::Vec2(160, 200));
@@ -192,20 +205,21 @@ TEST_F(BoardFixture, FlashPresetPulsesTheFireRouteAndDimsTheRest) {
     auto isLit = [&](int col, int row) {
         return std::find(lit.begin(), lit.end(), std::make_pair(col, row)) != lit.end();
     };
-    for (const auto& c : lit) EXPECT_EQ(typeAt(c.first, c.second), F);
+    for (const auto& c : lit)
+        EXPECT_EQ(typeAt(c.first, c.second), F);
     for (int col = 0; col < 5; ++col)
         for (int row = 0; row < 5; ++row) {
             lx::Action* action = grid->get(col, row)->sprite->getActionByTag(Grid::kFlashActionTag);
             ASSERT_NE(action, nullptr);
             EXPECT_EQ(action->isForever(), isLit(col, row));
         }
-    tick(30);   // 0.5 s: the lit gems reach 160, the others 60
+    tick(30); // 0.5 s: the lit gems reach 160, the others 60
     EXPECT_EQ(grid->get(0, 3)->sprite->getOpacity(), 160);
     EXPECT_EQ(grid->get(0, 0)->sprite->getOpacity(), 60);
     tick(30);
     EXPECT_EQ(grid->get(0, 3)->sprite->getOpacity(), 255);
     EXPECT_EQ(grid->get(0, 0)->sprite->getOpacity(), 60);
-    tick(12);   // the 0.2 s pause, then down again
+    tick(12); // the 0.2 s pause, then down again
     EXPECT_EQ(grid->get(0, 3)->sprite->getOpacity(), 255);
     tick(6);
     EXPECT_LT(grid->get(0, 3)->sprite->getOpacity(), 255);
@@ -213,10 +227,12 @@ TEST_F(BoardFixture, FlashPresetPulsesTheFireRouteAndDimsTheRest) {
     grid->flashPreset(0);
     for (int col = 0; col < 5; ++col)
         for (int row = 0; row < 5; ++row)
-            EXPECT_EQ(grid->get(col, row)->sprite->getNumberOfRunningActions(), 1u) << "the old tag-10 action stopped";
+            EXPECT_EQ(grid->get(col, row)->sprite->getNumberOfRunningActions(), 1u)
+                << "the old tag-10 action stopped";
     tick(30);
     for (int col = 0; col < 5; ++col)
-        for (int row = 0; row < 5; ++row) EXPECT_EQ(grid->get(col, row)->sprite->getOpacity(), 255);
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(grid->get(col, row)->sprite->getOpacity(), 255);
 }
 
 } // namespace

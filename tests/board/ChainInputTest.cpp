@@ -21,7 +21,8 @@ TEST_F(BoardFixture, TapOnOneGemHandsAOneCellChainAndAFizzleKeepsTheGem) {
     EXPECT_EQ(grid->chain, nullptr);
     EXPECT_EQ(grid->currentTouch, Grid::kNoTouch);
     EXPECT_EQ(glowCount(), 0);
-    EXPECT_EQ(sounds, (std::vector<std::string>{kSoundEffect_SelectGem, Grid::kHumStarted, Grid::kHumStopped}));
+    EXPECT_EQ(sounds,
+              (std::vector<std::string>{kSoundEffect_SelectGem, Grid::kHumStarted, Grid::kHumStopped}));
 }
 
 TEST_F(BoardFixture, AUsedChainIsHandedHeadFirstAndItsGemsAreReplaced) {
@@ -42,7 +43,8 @@ TEST_F(BoardFixture, AUsedChainIsHandedHeadFirstAndItsGemsAreReplaced) {
     for (int col = 0; col < 5; ++col)
         for (int row = 0; row < 5; ++row) {
             ASSERT_NE(grid->get(col, row), nullptr);
-            EXPECT_EQ(grid->get(col, row)->sprite->getPosition(), lx::Vec2((col - 2) * 80.f, (row - 2) * 100.f));
+            EXPECT_EQ(grid->get(col, row)->sprite->getPosition(),
+                      lx::Vec2((col - 2) * 80.f, (row - 2) * 100.f));
         }
     EXPECT_EQ(grid->getChildrenCount(), 4u + 25u) << "removed sprites are gone from the board";
 }
@@ -63,7 +65,7 @@ TEST_F(BoardFixture, GlowsAndLinesFollowTheChain) {
 }
 
 struct RhombusCase {
-    float dx, dy;   // from the centre of cell (2, 2), approached from the head at (1, 2)
+    float dx, dy; // from the centre of cell (2, 2), approached from the head at (1, 2)
     bool added;
 };
 
@@ -98,7 +100,8 @@ TEST_F(BoardFixture, ACornerPositionNeitherAddsNorCutsBack) {
 TEST_F(BoardFixture, ADiagonalSlideThroughTheSharedCornerAddsOnlyTheDiagonalCell) {
     down(at(1, 1));
     // From the centre of (1, 1) to the centre of (2, 2) in steps of about 4 points.
-    for (int i = 1; i <= 32; ++i) move(at(1, 1, 80.f * i / 32, 100.f * i / 32));
+    for (int i = 1; i <= 32; ++i)
+        move(at(1, 1, 80.f * i / 32, 100.f * i / 32));
     EXPECT_EQ(chainCells(), (Cells{{1, 1}, {2, 2}}));
     // A path bent slightly around the corner still keeps to the corner zones of the side cells.
     down(at(3, 3), 2);
@@ -112,7 +115,8 @@ TEST_F(BoardFixture, ADiagonalSlideThroughTheSharedCornerAddsOnlyTheDiagonalCell
 TEST_F(BoardFixture, SlidingBackOntoAnEarlierCellCutsEverythingAfterItWithOneDeselect) {
     draw({{0, 0}, {1, 0}, {2, 1}, {1, 1}});
     ASSERT_EQ(chainCells().size(), 4u);
-    for (int i = 1; i <= 25; ++i) move(at(1, 1, 0, -100.f * i / 25));
+    for (int i = 1; i <= 25; ++i)
+        move(at(1, 1, 0, -100.f * i / 25));
     EXPECT_EQ(chainCells(), (Cells{{0, 0}, {1, 0}}));
     EXPECT_EQ(count(kSoundEffect_DeselectGem), 1);
     EXPECT_EQ(glowCount(), 2);
@@ -136,7 +140,7 @@ TEST_F(BoardFixture, ACellThatIsNotANeighbourOfTheHeadIsIgnored) {
 }
 
 struct LiftCase {
-    float dx, dy;   // lift point from the centre of the head (2, 2)
+    float dx, dy; // lift point from the centre of the head (2, 2)
     bool casts;
 };
 
@@ -159,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, LiftTest,
 
 TEST_F(BoardFixture, LiftingJustOutsideTheBoardNearAnEdgeCellCasts) {
     draw({{4, 3}, {4, 2}});
-    lx::Vec2 outside = at(4, 2, 45, 0);   // the board's right edge is 40 points from the centre
+    lx::Vec2 outside = at(4, 2, 45, 0); // the board's right edge is 40 points from the centre
     move(outside);
     EXPECT_EQ(chainCells(), (Cells{{4, 3}, {4, 2}}));
     up(outside);
@@ -183,7 +187,7 @@ TEST_F(BoardFixture, AnInactiveBoardClaimsNoTouch) {
 }
 
 TEST_F(BoardFixture, ATouchBeginningOffTheBoardIsNotClaimed) {
-    down(at(2, 2, 0, 260));   // above the top row
+    down(at(2, 2, 0, 260)); // above the top row
     move(at(2, 4));
     up(at(2, 4));
     EXPECT_EQ(grid->chain, nullptr);

@@ -46,7 +46,8 @@ TEST_F(BoardFixture, InitialBoardIsFullWithGemsOnTheirCellCentresAboveTheAuxilia
     EXPECT_EQ(children[2], static_cast<lx::Node*>(fresh->chainLines));
     EXPECT_TRUE(fresh->dimmer->isVisible()) << "a board counts as inactive until its owner sets it";
     EXPECT_FALSE(fresh->isActive());
-    for (size_t i = 4; i < children.size(); ++i) EXPECT_NE(dynamic_cast<lx::Sprite*>(children[i]), nullptr);
+    for (size_t i = 4; i < children.size(); ++i)
+        EXPECT_NE(dynamic_cast<lx::Sprite*>(children[i]), nullptr);
     for (int col = 0; col < 5; ++col)
         for (int row = 0; row < 5; ++row) {
             Gem* gem = grid->get(col, row);
@@ -64,17 +65,20 @@ TEST_F(BoardFixture, RandomGemsAreNeverGoldAndCoverTheFourColours) {
     for (int round = 0; round < 40; ++round) {
         grid->scramble(nullptr);
         for (int col = 0; col < 5; ++col)
-            for (int row = 0; row < 5; ++row) seen[typeAt(col, row)]++;
+            for (int row = 0; row < 5; ++row)
+                seen[typeAt(col, row)]++;
     }
     EXPECT_EQ(seen[kGemType_None], 0);
     EXPECT_EQ(seen[kGemType_Gold], 0);
-    for (int t = kGemType_Fire; t <= kGemType_Air; ++t) EXPECT_GT(seen[t], 150) << "kind " << t;
+    for (int t = kGemType_Fire; t <= kGemType_Air; ++t)
+        EXPECT_GT(seen[t], 150) << "kind " << t;
 }
 
 TEST_F(BoardFixture, GemsWiderThanNinetyPercentOfACellAreShrunk) {
     std::vector<unsigned char> pixels(100 * 50 * 4, 255);
     lx::Texture* wide = lx::TextureCache::get()->fromPixels("wide-gem", 100, 50, pixels.data());
-    lx::SpriteFrameCache::get()->add("gems/earth.png", lx::SpriteFrame::create(wide, lx::Rect(0, 0, 100, 50)));
+    lx::SpriteFrameCache::get()->add("gems/earth.png",
+                                     lx::SpriteFrame::create(wide, lx::Rect(0, 0, 100, 50)));
     Gem big;
     ASSERT_TRUE(big.init(kGemType_Earth));
     EXPECT_FLOAT_EQ(big.sprite->getScale(), 0.72f);
@@ -152,7 +156,8 @@ class RefillTimingTest : public BoardFixture {
     }
     void follow(std::vector<Track>& tracks, int ticks) {
         std::vector<lx::Vec2> starts;
-        for (Track& t : tracks) starts.push_back(t.sprite->getPosition());
+        for (Track& t : tracks)
+            starts.push_back(t.sprite->getPosition());
         for (int i = 1; i <= ticks; ++i) {
             tick();
             for (size_t k = 0; k < tracks.size(); ++k) {
@@ -169,23 +174,26 @@ class RefillTimingTest : public BoardFixture {
 TEST_F(RefillTimingTest, ThreeBottomGemsOfOneColumn) {
     Gem* above3 = grid->get(0, 3);
     Gem* above4 = grid->get(0, 4);
-    for (int row = 0; row < 3; ++row) removeCell(0, row);
+    for (int row = 0; row < 3; ++row)
+        removeCell(0, row);
     grid->refill();
 
     EXPECT_EQ(grid->get(0, 0), above3);
     EXPECT_EQ(grid->get(0, 1), above4);
     Gem* fresh[3] = {grid->get(0, 2), grid->get(0, 3), grid->get(0, 4)};
     for (Gem* gem : fresh) {
-        EXPECT_EQ(gem->sprite->getPosition(), lx::Vec2(-160, 300)) << "new gems start one row above the board";
+        EXPECT_EQ(gem->sprite->getPosition(), lx::Vec2(-160, 300))
+            << "new gems start one row above the board";
         EXPECT_EQ(gem->sprite->getOpacity(), 0);
         EXPECT_EQ(gem->fallRows, 0);
     }
-    for (int row = 0; row < 5; ++row) EXPECT_EQ(grid->get(0, row)->fallRows, 0);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(grid->get(0, row)->fallRows, 0);
 
     // Existing gems: 3 rows in 0.3 s from the next tick. New gems: delays 0.18, 0.38, 0.58 s, then
     // 3, 2 and 1 rows at 0.1 s a row. Ticks are 1/60 s.
     std::vector<Track> tracks = {
-        {above3->sprite, {-160, -200}}, {above4->sprite, {-160, -100}}, {fresh[0]->sprite, {-160, 0}},
+        {above3->sprite, {-160, -200}},  {above4->sprite, {-160, -100}},  {fresh[0]->sprite, {-160, 0}},
         {fresh[1]->sprite, {-160, 100}}, {fresh[2]->sprite, {-160, 200}},
     };
     follow(tracks, 60);
@@ -214,7 +222,8 @@ TEST_F(RefillTimingTest, SecondColumnWithNewGemsWaitsTwoTenthsLonger) {
 
 TEST_F(RefillTimingTest, RefillOnAFullBoardChangesNothing) {
     std::vector<Gem*> before;
-    for (int i = 0; i < 25; ++i) before.push_back(grid->cells[i]);
+    for (int i = 0; i < 25; ++i)
+        before.push_back(grid->cells[i]);
     size_t children = grid->getChildrenCount();
     grid->refill();
     for (int i = 0; i < 25; ++i) {
@@ -240,7 +249,8 @@ TEST_F(RefillTimingTest, QueueKindsGoToNewGemsColumnByColumnBottomUpAndTheRestSt
 
 TEST_F(RefillTimingTest, OverlappingRefillsLeaveEveryGemOnItsCellCentre) {
     // A spell reshapes the board, then the cast removes its chain, all before anything has landed.
-    for (int row = 0; row < 3; ++row) removeCell(2, row);
+    for (int row = 0; row < 3; ++row)
+        removeCell(2, row);
     removeCell(0, 1);
     grid->refill();
     tick(8);

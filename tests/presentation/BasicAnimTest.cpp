@@ -50,7 +50,8 @@ TEST(BasicAnimTable, EachKindNamesItsFrames) {
 
 TEST_F(BasicAnimTest, OnceThenRemoveWithoutCallbackRemovesItsSpriteAfterItsFrames) {
     std::vector<lx::SpriteFrame*> frames = framesOf("icecrystal/shatter", "shatter00", 6);
-    IceShatter* anim = lx::createObject<IceShatter>(lx::Vec2(40, 60), 0.8f, nullptr, kAnimType_OnceThenRemove);
+    IceShatter* anim =
+        lx::createObject<IceShatter>(lx::Vec2(40, 60), 0.8f, nullptr, kAnimType_OnceThenRemove);
     ASSERT_NE(anim, nullptr);
     scene->addChild(anim);
     lx::Sprite* sprite = anim->getSprite();
@@ -59,12 +60,12 @@ TEST_F(BasicAnimTest, OnceThenRemoveWithoutCallbackRemovesItsSpriteAfterItsFrame
     EXPECT_EQ(anim->getPosition(), lx::Vec2(0, 0));
     tick(1);
     EXPECT_EQ(sprite->getSpriteFrame(), frames[0]);
-    tick(6);   // 0.1 s a frame
+    tick(6); // 0.1 s a frame
     EXPECT_EQ(sprite->getSpriteFrame(), frames[1]);
-    tick(28);  // tick 35: last frame still shown
+    tick(28); // tick 35: last frame still shown
     EXPECT_EQ(anim->getChildrenCount(), 1u);
     EXPECT_EQ(sprite->getSpriteFrame(), frames[5]);
-    tick(1);   // 0.6 s
+    tick(1); // 0.6 s
     EXPECT_EQ(anim->getChildrenCount(), 0u);
     EXPECT_EQ(anim->getParent(), scene) << "the empty layer is left to its creator";
 }
@@ -99,7 +100,7 @@ TEST_F(BasicAnimTest, LoopRepeatsUntilRemoved) {
     std::vector<lx::SpriteFrame*> frames = framesOf("stars/top", "starsfront00", 4);
     AnimStarsTop* anim = lx::createObject<AnimStarsTop>(lx::Vec2(0, 0), 1.f, nullptr, kAnimType_Loop);
     scene->addChild(anim);
-    tick(1 + 24 * 5);   // five full rounds of four frames
+    tick(1 + 24 * 5); // five full rounds of four frames
     EXPECT_EQ(anim->getSprite()->getSpriteFrame(), frames[0]);
     tick(18);
     EXPECT_EQ(anim->getSprite()->getSpriteFrame(), frames[3]);
@@ -117,12 +118,12 @@ TEST_F(BasicAnimTest, HealAndDeathPlayOnceCallBackAndRemoveTheirSprite) {
     ASSERT_NE(death, nullptr);
     scene->addChild(heal);
     scene->addChild(death);
-    tick(54);   // 0.9 s: the nine death frames are over
+    tick(54); // 0.9 s: the nine death frames are over
     EXPECT_EQ(died, 1);
     EXPECT_EQ(death->getChildrenCount(), 0u);
     EXPECT_EQ(healed, 0);
     EXPECT_EQ(heal->getChildrenCount(), 1u);
-    tick(12);   // 1.1 s
+    tick(12); // 1.1 s
     EXPECT_EQ(healed, 1);
     EXPECT_EQ(heal->getChildrenCount(), 0u);
 }

@@ -15,7 +15,7 @@ struct KindRow {
     float offsetX, offsetY;
     int shoot, travel, hit;
     const char* const* sound;
-    bool ownScale;   // drawn at scale 1 whatever the caller asks
+    bool ownScale; // drawn at scale 1 whatever the caller asks
 };
 
 const std::vector<KindRow> kKinds = {
@@ -59,7 +59,8 @@ class BasicProjectileTest : public SpellAnimFixture {
         }
     }
     void TearDown() override {
-        for (BasicProjectile* p : held) p->release();
+        for (BasicProjectile* p : held)
+            p->release();
         SpellAnimFixture::TearDown();
     }
     int arrivals = 0, arrivalTick = -1, ticks = 0;
@@ -93,12 +94,13 @@ TEST_F(BasicProjectileTest, ALeftwardShotIsMirroredAndPlaysItsThreePhasesOnTime)
     EXPECT_FLOAT_EQ(p->sprite->getScaleX(), -2.f);
     EXPECT_FLOAT_EQ(p->sprite->getScaleY(), 2.f);
 
-    run(10);   // launch: 19 frames of 0.02 s
+    run(10); // launch: 19 frames of 0.02 s
     EXPECT_EQ(p->sprite->getSpriteFrame(), frames.shoot[8]);
     EXPECT_EQ(p->sprite->getPosition(), lx::Vec2(300, 86));
-    run(13);   // tick 23: the launch (0.38 s) is over, the flight starts
-    run(27);   // tick 50
-    EXPECT_NE(std::find(frames.travel.begin(), frames.travel.end(), p->sprite->getSpriteFrame()), frames.travel.end());
+    run(13); // tick 23: the launch (0.38 s) is over, the flight starts
+    run(27); // tick 50
+    EXPECT_NE(std::find(frames.travel.begin(), frames.travel.end(), p->sprite->getSpriteFrame()),
+              frames.travel.end());
     EXPECT_LT(p->sprite->getPositionX(), 300.f);
     EXPECT_EQ(arrivals, 0);
     run(40);
@@ -106,9 +108,9 @@ TEST_F(BasicProjectileTest, ALeftwardShotIsMirroredAndPlaysItsThreePhasesOnTime)
     EXPECT_EQ(arrivalTick, 83) << "one second of flight at 300 points a second after the launch";
     EXPECT_EQ(p->sprite->getPosition(), lx::Vec2(0, 100)) << "the flight ends on the target itself";
     EXPECT_NE(std::find(frames.hit.begin(), frames.hit.end(), p->sprite->getSpriteFrame()), frames.hit.end());
-    run(4);   // tick 94
+    run(4); // tick 94
     EXPECT_EQ(p->getParent(), scene);
-    run(1);   // tick 95: ten impact frames of 0.02 s after the arrival
+    run(1); // tick 95: ten impact frames of 0.02 s after the arrival
     EXPECT_EQ(p->getParent(), nullptr);
     EXPECT_EQ(arrivals, 1);
 }
@@ -130,7 +132,7 @@ TEST_F(BasicProjectileTest, TheAnvilAcceleratesAndTheDartAlwaysTakesThreeTenths)
     framesOf(kKinds[7]);
     framesOf(kKinds[6]);
     BasicProjectile* anvil = launch(kProjectileType_Anvil, lx::Vec2(0, 300), lx::Vec2(0, 0), 1.f);
-    run(30);   // half the time, a quarter of the way
+    run(30); // half the time, a quarter of the way
     EXPECT_NEAR(anvil->sprite->getPositionY(), 225.f, 0.5f);
     run(30);
     EXPECT_EQ(arrivals, 1);

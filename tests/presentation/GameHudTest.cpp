@@ -26,7 +26,8 @@ class GameHudTest : public SpellAnimFixture {
         monster->attackFrequency = 2;
     }
     void TearDown() override {
-        for (Enemy* e : enemies) delete e;
+        for (Enemy* e : enemies)
+            delete e;
         SpellAnimFixture::TearDown();
     }
     void addFrame(const char* name, float w, float h) {
@@ -80,9 +81,9 @@ TEST_F(GameHudTest, ThreeEnemiesRunFromTheTopRowDown) {
 }
 
 TEST_F(GameHudTest, ClockMarkersAndNumbersFollowClocksAndDeath) {
-    addEnemy(0, 20, 20);   // strikes this turn
+    addEnemy(0, 20, 20); // strikes this turn
     addEnemy(3, 20, 20);
-    addEnemy(0, 0, 0);     // dead
+    addEnemy(0, 0, 0); // dead
     GameHUD* hud = makeHud();
     hud->setupMonsterList(&enemies);
     EXPECT_TRUE(hud->clockMarkers[0]->isVisible());
@@ -113,7 +114,7 @@ TEST_F(GameHudTest, HealthBarsShowTheShownHealthAndTheArrowSurvivesARebuild) {
     enemies[0]->shownHealth = 10;
     hud->updateHealthBars();
     EXPECT_EQ(hud->bars[0]->label->getString(), "10/20");
-    tick(2);   // the pool drains: the arrow must still be alive
+    tick(2); // the pool drains: the arrow must still be alive
     hud->setupMonsterList(&enemies);
     EXPECT_EQ(hud->arrow, arrow);
     EXPECT_EQ(arrow->getParent(), hud);
@@ -139,10 +140,11 @@ TEST_F(GameHudTest, HealthBarFillsTheFractionOfItsInnerWidth) {
     struct Case {
         int current, maximum;
         const char* text;
-        float scaleX;   // inner width 56 over the fill's 4 points
+        float scaleX; // inner width 56 over the fill's 4 points
     };
-    for (const Case& c : {Case{50, 100, "50/100", 7.f}, Case{0, 100, "", 0.f}, Case{-5, 100, "", 0.f},
-                          Case{100, 100, "100/100", 14.f}, Case{30, 20, "30/20", 21.f}, Case{4, 0, "4/0", 0.f}}) {
+    for (const Case& c :
+         {Case{50, 100, "50/100", 7.f}, Case{0, 100, "", 0.f}, Case{-5, 100, "", 0.f},
+          Case{100, 100, "100/100", 14.f}, Case{30, 20, "30/20", 21.f}, Case{4, 0, "4/0", 0.f}}) {
         bar->setHealths(c.current, c.maximum);
         EXPECT_EQ(bar->label->getString(), c.text) << c.current << "/" << c.maximum;
         EXPECT_FLOAT_EQ(bar->fill->getScaleX(), c.scaleX) << c.current << "/" << c.maximum;

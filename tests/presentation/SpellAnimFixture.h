@@ -47,7 +47,8 @@ class SpellAnimFixture : public ::testing::Test {
         return frames;
     }
     void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) lx::Director::get()->tick();
+        for (int i = 0; i < n; ++i)
+            lx::Director::get()->tick();
     }
 
     lx::NullRenderer renderer;
