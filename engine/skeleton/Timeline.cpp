@@ -14,6 +14,36 @@ float cubic(float p0, float p1, float p2, float p3, float s) {
     return u * u * u * p0 + 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s * p3;
 }
 
+float cubicSlope(float p0, float p1, float p2, float p3, float s) {
+    float u = 1 - s;
+    return 3 * (u * u * (p1 - p0) + 2 * u * s * (p2 - p1) + s * s * (p3 - p2));
+}
+
+// The s in [0, 1] where x(s) = time. x is monotonic once the control times lie within the segment;
+// Newton's method from the linear guess converges in a few steps, and bisection takes over where the
+// slope vanishes (control times on the segment's ends).
+float bezierParameter(float t0, float cx1, float cx2, float t1, float time) {
+    float span = t1 - t0;
+    if (span <= 0) return 1;
+    float tolerance = span * 1e-6f;
+    float s = std::clamp((time - t0) / span, 0.f, 1.f);
+    for (int i = 0; i < 8; ++i) {
+        float error = cubic(t0, cx1, cx2, t1, s) - time;
+        if (std::fabs(error) <= tolerance) return s;
+        float slope = cubicSlope(t0, cx1, cx2, t1, s);
+        if (slope <= span * 1e-3f) break;
+        s -= error / slope;
+        if (s < 0 || s > 1) break;
+    }
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 30; ++i) {
+        float mid = (lo + hi) / 2;
+        if (cubic(t0, cx1, cx2, t1, mid) < time) lo = mid;
+        else hi = mid;
+    }
+    return (lo + hi) / 2;
+}
+
 // Index of the last key at or before `time`; the caller has checked time >= times.front().
 size_t keyAt(const std::vector<float>& times, float time) {
     return static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
@@ -58,16 +88,7 @@ float KeyFrames::segmentValue(size_t key, int value, float time) const {
     if (curves_[key] == CurveType::Linear) return t1 > t0 ? v0 + (v1 - v0) * (time - t0) / (t1 - t0) : v1;
     const float* c = &beziers_[(key * width_ + value) * 4];
     float cx1 = std::clamp(c[0], t0, t1), cx2 = std::clamp(c[2], t0, t1);
-    // x(s) is monotonic once the control times lie within the segment, so bisection finds s.
-    float lo = 0, hi = 1;
-    for (int i = 0; i < 30; ++i) {
-        float mid = (lo + hi) / 2;
-        if (cubic(t0, cx1, cx2, t1, mid) < time)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return cubic(v0, c[1], c[3], v1, (lo + hi) / 2);
+    return cubic(v0, c[1], c[3], v1, bezierParameter(t0, cx1, cx2, t1, time));
 }
 
 bool KeyFrames::sample(float time, float* out) const {

@@ -80,7 +80,7 @@ TEST(SkeletonProbe, SetupPoseSkinsAndClearedSlots) {
                                out, err),
               0);
     doc.Parse(out.c_str());
-    EXPECT_EQ(doc["animations"].Size(), 7u);
+    EXPECT_EQ(doc["animations"].Size(), 8u);
     EXPECT_NEAR(doc["samples"][0]["bones"][1]["worldRotation"].GetDouble(), 5, 1e-4); // setup pose
 }
 

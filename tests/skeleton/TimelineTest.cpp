@@ -92,6 +92,11 @@ TEST(Timelines, BezierSegment) {
     EXPECT_NEAR(p.b1().rotation, 5 + 10, 1e-3);
     p.at("bezier", 0.25f); // s = 0.25: 80 x 0.25^3
     EXPECT_NEAR(p.b1().rotation, 5 + 1.25f, 1e-3);
+    // Control times 0 and 1 ease the clock itself: x(s) = 3s^2 - 2s^3, which is 0.15625 at s = 0.25.
+    p.at("eased", 0.15625f);
+    EXPECT_NEAR(p.b1().rotation, 5 + 1.25f, 1e-3);
+    p.at("eased", 0.5f);
+    EXPECT_NEAR(p.b1().rotation, 5 + 10, 1e-3);
 }
 
 TEST(Timelines, AttachmentKeysClearAndSwitchTheSlot) {
