@@ -35,5 +35,4 @@ TEST(ShadersTest, ProgramsBuildOnceFromTheShippedSources) {
     }
     EXPECT_GE(grey->uniformLocation("u_greyness"), 0);
     EXPECT_GE(grey->uniformLocation("u_direction"), 0);
-    lx::destroyOffscreenGL();
 }
