@@ -14,7 +14,7 @@ void NullRenderer::beginFrame(Color4B) {
 
 // The GL renderer's vertex buffer holds kMaxQuadsPerBatch quads; a full buffer starts a new draw call.
 void NullRenderer::submit(const Quad&, Texture* texture, ProgramState* state, BlendMode blend) {
-    if (!texture) texture = TextureCache::get()->white();   // untextured quads use the white texel
+    if (!texture) texture = TextureCache::get()->white(); // untextured quads use the white texel
     if (!open_ || texture != tex_ || state != state_ || blend != blend_ || inBatch_ >= kMaxQuadsPerBatch) {
         ++current_.drawCalls;
         open_ = true;

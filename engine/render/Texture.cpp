@@ -20,7 +20,8 @@ struct CachedTextures {
     std::unordered_map<std::string, Texture*> map;
     ~CachedTextures() {
         gl::setAvailable(false);
-        for (auto& entry : map) entry.second->release();
+        for (auto& entry : map)
+            entry.second->release();
     }
 };
 

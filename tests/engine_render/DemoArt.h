@@ -9,9 +9,9 @@
 namespace lx::test {
 
 struct DemoArt {
-    SpriteFrame* gems[5] = {};   // fire, earth, water, air, gold; 44 x 44 points
-    SpriteFrame* panel = nullptr;        // 32 x 32 points, centre x 12..19, y 12..21
-    SpriteFrame* buttonUp = nullptr;     // 150 x 40 points
+    SpriteFrame* gems[5] = {};       // fire, earth, water, air, gold; 44 x 44 points
+    SpriteFrame* panel = nullptr;    // 32 x 32 points, centre x 12..19, y 12..21
+    SpriteFrame* buttonUp = nullptr; // 150 x 40 points
     SpriteFrame* buttonDown = nullptr;
 };
 
