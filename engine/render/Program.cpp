@@ -134,12 +134,15 @@ Program* Program::defaultProgram() {
         }
     };
     static Holder held;
-    // Built again when a context appeared after a program made without one.
-    if (held.program && !held.program->handle_ && gl::available()) {
+    static unsigned generation = 0;
+    // Built again in a new context, or when a context appeared after a program made without one.
+    if (held.program && gl::available() && (!held.program->handle_ || generation != gl::contextGeneration())) {
+        held.program->handle_ = 0;   // its context is gone, and the program with it
         held.program->release();
         held.program = nullptr;
     }
     if (!held.program) {
+        generation = gl::contextGeneration();
         held.program = new Program();
         if (!held.program->initFromSource(kDefaultVertex, kDefaultFragment, "default")) {
             std::fprintf(stderr, "Program: the built-in default program failed\n");
