@@ -65,18 +65,30 @@ Vec2 SpriteFrame::texCoordAt(Vec2 imagePixel) const {
 }
 
 void SpriteFrame::getQuad(Vec2 corners[4], Vec2 texCoords[4]) const {
+    // Every sprite of the frame asks for this every frame: it is worked out again only when the
+    // content scale or the texture's size has changed since.
     float scale = Director::get()->getContentScaleFactor();
-    float w = rect_.size.width, h = rect_.size.height;
-    float left = trimLeft(), bottom = trimBottom();
-    corners[0] = Vec2(left, bottom) / scale;
-    corners[1] = Vec2(left + w, bottom) / scale;
-    corners[2] = Vec2(left, bottom + h) / scale;
-    corners[3] = Vec2(left + w, bottom + h) / scale;
-    float top = original_.height - bottom - h; // the picture's top edge, from the image's top
-    texCoords[0] = texCoordAt({left, top + h});
-    texCoords[1] = texCoordAt({left + w, top + h});
-    texCoords[2] = texCoordAt({left, top});
-    texCoords[3] = texCoordAt({left + w, top});
+    int tw = texture_ ? texture_->getPixelsWide() : 0, th = texture_ ? texture_->getPixelsHigh() : 0;
+    if (scale != quadScale_ || tw != quadTextureWidth_ || th != quadTextureHeight_) {
+        quadScale_ = scale;
+        quadTextureWidth_ = tw;
+        quadTextureHeight_ = th;
+        float w = rect_.size.width, h = rect_.size.height;
+        float left = trimLeft(), bottom = trimBottom();
+        quadCorners_[0] = Vec2(left, bottom) / scale;
+        quadCorners_[1] = Vec2(left + w, bottom) / scale;
+        quadCorners_[2] = Vec2(left, bottom + h) / scale;
+        quadCorners_[3] = Vec2(left + w, bottom + h) / scale;
+        float top = original_.height - bottom - h; // the picture's top edge, from the image's top
+        quadTexCoords_[0] = texCoordAt({left, top + h});
+        quadTexCoords_[1] = texCoordAt({left + w, top + h});
+        quadTexCoords_[2] = texCoordAt({left, top});
+        quadTexCoords_[3] = texCoordAt({left + w, top});
+    }
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = quadCorners_[i];
+        texCoords[i] = quadTexCoords_[i];
+    }
 }
 
 SpriteFrameCache* SpriteFrameCache::get() {

@@ -51,6 +51,10 @@ class SpriteFrame : public Ref {
     bool rotated_ = false;
     Vec2 offset_;
     Size original_;
+    // getQuad's result and what it was worked out for.
+    mutable float quadScale_ = 0;
+    mutable int quadTextureWidth_ = -1, quadTextureHeight_ = -1;
+    mutable Vec2 quadCorners_[4], quadTexCoords_[4];
 };
 
 class SpriteFrameCache {

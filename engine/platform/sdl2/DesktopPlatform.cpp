@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <map>
 #include <thread>
+#include <time.h>
 
 namespace lx {
 
@@ -176,7 +177,13 @@ bool DesktopLoop::step() {
     director->tick();
     if (drawn) {
         window_.present();
-        if (quitAfterFirstFrame_) running_ = false;
+        if (quitAfterFirstFrame_) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(stderr, "lumivex: first frame presented at %.6f s (monotonic clock)\n",
+                         double(now.tv_sec) + now.tv_nsec * 1e-9);
+            running_ = false;
+        }
     }
     return running_;
 }
@@ -206,7 +213,8 @@ int DesktopLoop::run() {
         status = 1;
     } else {
         updateViewport();
-        // A measurement hook for the start-up benchmark: leave right after the first presented frame.
+        // A measurement hook for the start-up benchmark: report the first presented frame's time and
+        // leave.
         quitAfterFirstFrame_ = std::getenv("LUMIVEX_QUIT_AFTER_FIRST_FRAME") != nullptr;
         next_ = std::chrono::steady_clock::now();
         if (options_.runner) {
