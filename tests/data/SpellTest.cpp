@@ -169,3 +169,14 @@ TEST(SpellGridTest, GridOperations) {
     EXPECT_EQ(grid[1 + 1 * 5], kGemType_Air);
     EXPECT_EQ(std::count(grid, grid + 25, kGemType_None), 23);
 }
+
+TEST(SpellManagerTest, UnparsableOrWrongRootGivesAnEmptyCatalogue) {
+    UseFixtures();
+    SpellManager::get()->clear();
+    for (const char* file : {"broken.json", "levels.json", "absent.json"}) {
+        CaptureStdout();
+        SpellManager::get()->loadFile(file);
+        EXPECT_EQ(GetCapturedStdout(), std::string("Could not parse JSON! (") + file + ")\n");
+        EXPECT_EQ(SpellManager::get()->size(), 0u) << file;
+    }
+}
