@@ -61,7 +61,8 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     mapButton = LoadSprite("icons/map.png");
     muteButton = LoadSprite("icons/speaker.png");
     background = LoadLargeSprite("bg_graveyard1.png");
-    if (!rightColumn || !topBar || !bottomBar || !leftColumn || !mapButton || !muteButton || !background) return false;
+    if (!rightColumn || !topBar || !bottomBar || !leftColumn || !mapButton || !muteButton || !background)
+        return false;
 
     lx::Size column = rightColumn->getContentSize();
     float topBarHeight = topBar->getContentSize().height;
@@ -153,7 +154,9 @@ void ColumnScreen::showMuteState() {
     if (lx::SpriteFrame* f = LoadSpriteFrame(frame)) muteButton->setSpriteFrame(f);
 }
 
-void ColumnScreen::onSelect() { showMuteState(); }
+void ColumnScreen::onSelect() {
+    showMuteState();
+}
 
 void ColumnScreen::setMapButtonVisible(bool visible) {
     mapButtonVisible = visible;

@@ -57,7 +57,8 @@ bool GameController::init(lx::Scene* scene) {
     lx::Size visible = lx::Director::get()->getVisibleSize();
     lx::Vec2 origin = lx::Director::get()->getVisibleOrigin();
 
-    lx::ColorLayer* backdrop = lx::ColorLayer::create(lx::Color4B(kColor_Background, 255), visible.width, visible.height);
+    lx::ColorLayer* backdrop =
+        lx::ColorLayer::create(lx::Color4B(kColor_Background, 255), visible.width, visible.height);
     backdrop->setPosition(origin);
     scene->addChild(backdrop, kZ_Screen);
 
@@ -79,7 +80,9 @@ bool GameController::init(lx::Scene* scene) {
     return built;
 }
 
-GameController* GameController::get() { return instance; }
+GameController* GameController::get() {
+    return instance;
+}
 
 void GameController::destroy() {
     delete instance;
@@ -110,7 +113,8 @@ void GameController::buildBackButton() {
     if (!backButton) return;
     lx::Size visible = lx::Director::get()->getVisibleSize();
     lx::Size size = backButton->getContentSize();
-    backButton->setPosition(size.width / 2 + kBackButtonMargin, visible.height + size.height / 2 + kBackButtonMargin);
+    backButton->setPosition(size.width / 2 + kBackButtonMargin,
+                            visible.height + size.height / 2 + kBackButtonMargin);
     backButtonListener = lx::TouchListener::create();
     backButtonListener->setSwallowTouches(true);
     backButtonListener->onBegan = [this](lx::Touch* touch) {
@@ -135,13 +139,20 @@ Screen* GameController::getScreen(State which) const {
 
 const char* GameController::stateName(State which) {
     switch (which) {
-    case kState_MainMenu: return "main_menu";
-    case kState_Game: return "game";
-    case kState_Map: return "map";
-    case kState_Spellbook: return "spellbook";
-    case kState_Arena: return "arena";
-    case kState_Options: return "options";
-    case kState_Current: break;
+    case kState_MainMenu:
+        return "main_menu";
+    case kState_Game:
+        return "game";
+    case kState_Map:
+        return "map";
+    case kState_Spellbook:
+        return "spellbook";
+    case kState_Arena:
+        return "arena";
+    case kState_Options:
+        return "options";
+    case kState_Current:
+        break;
     }
     return "";
 }
@@ -160,7 +171,8 @@ void GameController::setState(State requested) {
         state = requested;
         fader->runAction(lx::act::sequence({
             lx::act::fadeIn(kScreenFadeSeconds),
-            lx::act::call([this, oldScreen, newScreen, requested] { swapScreens(oldScreen, newScreen, requested); }),
+            lx::act::call(
+                [this, oldScreen, newScreen, requested] { swapScreens(oldScreen, newScreen, requested); }),
             lx::act::fadeOut(kScreenFadeSeconds),
         }));
     }
@@ -185,7 +197,8 @@ void GameController::swapScreens(Screen* oldScreen, Screen* newScreen, State new
 void GameController::showBar(bool show) {
     navigationBar->stopAllActions();
     navigationBar->resetButtons();
-    navigationBar->runAction(lx::act::moveTo(kBarSlideSeconds, lx::Vec2(0, show ? 0 : -kNavigationBarHeight)));
+    navigationBar->runAction(
+        lx::act::moveTo(kBarSlideSeconds, lx::Vec2(0, show ? 0 : -kNavigationBarHeight)));
 }
 
 void GameController::showButton(bool show) {
@@ -226,9 +239,13 @@ void GameController::showSpellInfoDialog(Spell* spell) {
     TutorialHook::activate(8);
 }
 
-void GameController::showPreLevelDialog(RoundDef* def) { pushDialog(PreLevelDialog::create(def)); }
+void GameController::showPreLevelDialog(RoundDef* def) {
+    pushDialog(PreLevelDialog::create(def));
+}
 
-void GameController::showOptionsDialog() { pushDialog(OptionsDialog::create()); }
+void GameController::showOptionsDialog() {
+    pushDialog(OptionsDialog::create());
+}
 
 bool GameController::isFading() const {
     if (fader->hasFiniteActions() || navigationBar->hasFiniteActions()) return true;
@@ -238,4 +255,6 @@ bool GameController::isFading() const {
     return false;
 }
 
-void GameController::registerAutomation() { registerScreenAutomation(); }
+void GameController::registerAutomation() {
+    registerScreenAutomation();
+}

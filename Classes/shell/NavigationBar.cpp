@@ -52,7 +52,8 @@ bool NavigationBar::init() {
 
 std::vector<ButtonDef> NavigationBar::currentButtons() {
     std::vector<ButtonDef> list{{"ui.MAP", "icons/map.png", kState_Map}};
-    if (!SaveData::getSpells().empty()) list.push_back({"ui.SPELLBOOK", "icons/spellbook.png", kState_Spellbook});
+    if (!SaveData::getSpells().empty())
+        list.push_back({"ui.SPELLBOOK", "icons/spellbook.png", kState_Spellbook});
     if (SaveData::isLevelComplete("10")) list.push_back({"ui.ARENA", "icons/arena.png", kState_Arena});
     return list;
 }
@@ -87,7 +88,8 @@ void NavigationBar::resetButtons() {
 
         if (arenaScore > 0 && def.labelKey == "ui.ARENA") {
             std::string text = Strings::translate("ui.BEST") + ": " + std::to_string(arenaScore);
-            if (lx::Label* best = lx::Label::create(text, kFont_Body, kBestLabelFontSize, 0, lx::TextAlign::Center)) {
+            if (lx::Label* best =
+                    lx::Label::create(text, kFont_Body, kBestLabelFontSize, 0, lx::TextAlign::Center)) {
                 best->setTextColor(lx::Color4B(255, 255, 255, 255));
                 best->setPosition(x, 10);
                 buttons->addChild(best);

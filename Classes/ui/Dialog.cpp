@@ -29,8 +29,8 @@ bool Dialog::init(bool tapToClose_, bool tapOutsideOnly_, float width_, float he
     addChild(backdrop);
 
     if (tapToClose) {
-        lx::Label* hint = lx::Label::create(Strings::translate("ui.TAP_TO_CLOSE"), kFont_Body, kDialogHintFontSize,
-                                            visible.width - 20, lx::TextAlign::Center);
+        lx::Label* hint = lx::Label::create(Strings::translate("ui.TAP_TO_CLOSE"), kFont_Body,
+                                            kDialogHintFontSize, visible.width - 20, lx::TextAlign::Center);
         if (hint) {
             hint->setTextColor(lx::Color4B(255, 255, 255, 255));
             hint->setPosition(0, -(visible.height / 2) + hint->getContentSize().height);

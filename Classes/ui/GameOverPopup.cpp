@@ -21,7 +21,8 @@ bool GameOverPopup::init(bool retry) {
         };
         addChild(retryButton, 1);
     }
-    lx::ImageButton* returnButton = makeDialogButton(Strings::translate("ui.RETURN_TO_MAP"), "ui.RETURN_TO_MAP");
+    lx::ImageButton* returnButton =
+        makeDialogButton(Strings::translate("ui.RETURN_TO_MAP"), "ui.RETURN_TO_MAP");
     if (!returnButton) return false;
     returnButton->onClick = [](lx::ImageButton* button) {
         button->setEnabled(false);
@@ -40,7 +41,8 @@ bool GameOverPopup::init(bool retry) {
     addChild(panel, 0);
     setContentSize(lx::Size(width, height));
 
-    if (retryButton) retryButton->setPosition(0, height * 0.5f - 15 - retryButton->getContentSize().height * 0.5f);
+    if (retryButton)
+        retryButton->setPosition(0, height * 0.5f - 15 - retryButton->getContentSize().height * 0.5f);
     returnButton->setPosition(0, -height * 0.5f + 15 + returnSize.height * 0.5f);
     return true;
 }

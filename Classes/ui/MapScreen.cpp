@@ -22,7 +22,8 @@ constexpr float kLogoTopMargin = 20;
 constexpr float kRollerGap = 10;
 
 void showRollerFrame(lx::Sprite* roller, int frame) {
-    if (lx::SpriteFrame* f = LoadSpriteFrame("map/scroll" + std::to_string(frame) + ".png")) roller->setSpriteFrame(f);
+    if (lx::SpriteFrame* f = LoadSpriteFrame("map/scroll" + std::to_string(frame) + ".png"))
+        roller->setSpriteFrame(f);
 }
 
 int rollerPhase(float scrollY) {
@@ -32,9 +33,13 @@ int rollerPhase(float scrollY) {
 
 } // namespace
 
-int MapScreen::topRollerFrame(float scrollY) { return 4 - rollerPhase(scrollY); }
+int MapScreen::topRollerFrame(float scrollY) {
+    return 4 - rollerPhase(scrollY);
+}
 
-int MapScreen::bottomRollerFrame(float scrollY) { return rollerPhase(scrollY) + 1; }
+int MapScreen::bottomRollerFrame(float scrollY) {
+    return rollerPhase(scrollY) + 1;
+}
 
 bool MapScreen::init() {
     if (!Screen::init()) return false;
@@ -85,13 +90,17 @@ bool MapScreen::init() {
 lx::Rect MapScreen::windowRect() const {
     float W = lx::Director::get()->getVisibleSize().width;
     float windowHeight = topRollerY - bottomRollerY;
-    return lx::Rect(W / 2 - kMapWindowWidth / 2, (topRollerY + bottomRollerY) / 2 - windowHeight / 2, kMapWindowWidth,
-                    windowHeight);
+    return lx::Rect(W / 2 - kMapWindowWidth / 2, (topRollerY + bottomRollerY) / 2 - windowHeight / 2,
+                    kMapWindowWidth, windowHeight);
 }
 
-void MapScreen::onSelect() { refreshNodes(); }
+void MapScreen::onSelect() {
+    refreshNodes();
+}
 
-void MapScreen::refreshNodes() { scroll->refreshNodes(); }
+void MapScreen::refreshNodes() {
+    scroll->refreshNodes();
+}
 
 bool MapScreen::onTouchBegan(lx::Touch* touch) {
     if (!windowRect().containsPoint(touch->getLocation())) return false;

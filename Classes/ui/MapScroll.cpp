@@ -33,7 +33,8 @@ bool MapScroll::init() {
         lx::Sprite* node = LoadSprite("map/node_red.png");
         if (!node) continue;
         node->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
-        node->setPosition(level->x * kMapPointsPerPixel - size.width / 2, level->y * kMapPointsPerPixel - size.height / 2);
+        node->setPosition(level->x * kMapPointsPerPixel - size.width / 2,
+                          level->y * kMapPointsPerPixel - size.height / 2);
         nodes.emplace_back(level, node);
         nodeLayer->addChild(node);
         lx::Elements::add("level:" + level->name, node);

@@ -12,7 +12,8 @@
 bool OptionsDialog::init() {
     float w = lx::Director::get()->getVisibleSize().width - 50;
     float h = 300;
-    lx::Label* title = lx::Label::create(Strings::translate("ui.OPTIONS"), kFont_Heading, 32, 0, lx::TextAlign::Center);
+    lx::Label* title =
+        lx::Label::create(Strings::translate("ui.OPTIONS"), kFont_Heading, 32, 0, lx::TextAlign::Center);
     lx::ImageButton* mute = makeDialogButton("toggle mute", "toggle mute");
     lx::ImageButton* leave = makeDialogButton(Strings::translate("ui.RETURN_TO_MAP"), "ui.RETURN_TO_MAP");
     if (!title || !mute || !leave) return false;

@@ -27,8 +27,8 @@ bool PostLevelDialog::init(RoundDef* round) {
     std::string buttonKey = taught ? "ui.SPELLBOOK" : "ui.RETURN_TO_MAP";
     State target = taught ? kState_Spellbook : kState_Map;
 
-    Banner* banner =
-        Banner::create(Strings::translate(taught ? "level.YOU_HAVE_LEARNT" : "level_end.CONGRATULATIONS"), kBannerWidth);
+    Banner* banner = Banner::create(
+        Strings::translate(taught ? "level.YOU_HAVE_LEARNT" : "level_end.CONGRATULATIONS"), kBannerWidth);
     lx::ImageButton* button = makeDialogButton(Strings::translate(buttonKey), buttonKey);
     if (!banner || !button) return false;
     addChild(banner, 1);
@@ -44,8 +44,8 @@ bool PostLevelDialog::init(RoundDef* round) {
     float bannerH = banner->getContentSize().height;
     float buttonH = button->getContentSize().height;
     float H = bannerH * 3 * 0.25f + 80 + buttonH + 15;
-    lx::Label* endText =
-        lx::Label::create(Strings::translate("level_desc.10_END"), kFont_Italic, 18, 170, lx::TextAlign::Center);
+    lx::Label* endText = lx::Label::create(Strings::translate("level_desc.10_END"), kFont_Italic, 18, 170,
+                                           lx::TextAlign::Center);
     if (!taught && endText) {
         endText->setTextColor(lx::Color4B(255, 255, 255, 255));
         H = H - 60 + endText->getContentSize().height;
@@ -62,7 +62,8 @@ bool PostLevelDialog::init(RoundDef* round) {
             Spell* spell = SpellManager::get()->getByName(round->rewards[k]);
             if (!spell) continue;
             if (SpellBlob* tile = SpellBlob::create(spell, false, false, nullptr, nullptr)) {
-                tile->setPosition(-45.f * float(n - 1) + kTileSpacing * float(k), buttonY + buttonH * 0.5f + 50);
+                tile->setPosition(-45.f * float(n - 1) + kTileSpacing * float(k),
+                                  buttonY + buttonH * 0.5f + 50);
                 addChild(tile, 1);
             }
         }

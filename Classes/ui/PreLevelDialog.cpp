@@ -26,16 +26,16 @@ bool PreLevelDialog::init(RoundDef* level) {
     float w = lx::Director::get()->getVisibleSize().width - 50;
 
     Banner* banner = Banner::create(Strings::translate("level_name." + n), w + 25);
-    lx::Label* description =
-        lx::Label::create(Strings::translate("level_desc." + n), kFont_Italic, 18, w - 30, lx::TextAlign::Center);
+    lx::Label* description = lx::Label::create(Strings::translate("level_desc." + n), kFont_Italic, 18,
+                                               w - 30, lx::TextAlign::Center);
     if (!banner || !description) return false;
     description->setTextColor(lx::Color4B(255, 255, 255, 255));
 
     int best = SaveData::isLevelComplete(n);
     lx::Label* bestLabel = nullptr;
     if (best >= 1) {
-        bestLabel = lx::Label::create(Strings::translate("level.PREVIOUS_BEST", {std::to_string(best)}), kFont_Body,
-                                      18, 0, lx::TextAlign::Center);
+        bestLabel = lx::Label::create(Strings::translate("level.PREVIOUS_BEST", {std::to_string(best)}),
+                                      kFont_Body, 18, 0, lx::TextAlign::Center);
         if (bestLabel) bestLabel->setTextColor(lx::Color4B(255, 255, 255, 255));
     }
 

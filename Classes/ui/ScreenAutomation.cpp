@@ -1,5 +1,6 @@
 #include "ui/ScreenAutomation.h"
 
+#include "data/LevelManager.h"
 #include "shell/GameController.h"
 #include "ui/Dialog.h"
 
@@ -13,10 +14,18 @@ void appendJsonString(std::string& out, const std::string& text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -33,6 +42,20 @@ void appendJsonString(std::string& out, const std::string& text) {
 } // namespace
 
 void registerScreenAutomation() {
+    // Starts a level as its pre-level dialog's play button does.
+    lx::Automation::addCommand("start", [](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1) {
+            error = "start takes one level name";
+            return false;
+        }
+        RoundDef* level = LevelManager::get()->getByName(args[0]);
+        if (!level) {
+            error = "no level named " + args[0];
+            return false;
+        }
+        GameController::get()->startRound(level);
+        return true;
+    });
     lx::Automation::addDumpMember("screen", [](std::string& out) {
         GameController* controller = GameController::get();
         appendJsonString(out, controller ? GameController::stateName(controller->getState()) : "");

@@ -11,7 +11,8 @@ bool SpellInfoDialog::init(Spell* spell) {
     if (!spell) return false;
     float w = lx::Director::get()->getVisibleSize().width - 80;
     Banner* banner = Banner::create(spell->getName(), w + 40);
-    lx::Label* description = lx::Label::create(spell->getDescription(), kFont_Body, 18, w - 40, lx::TextAlign::Center);
+    lx::Label* description =
+        lx::Label::create(spell->getDescription(), kFont_Body, 18, w - 40, lx::TextAlign::Center);
     lx::Node* shape = spell->makeNode(false);
     if (!banner || !description || !shape) return false;
     description->setTextColor(lx::Color4B(255, 255, 255, 255));

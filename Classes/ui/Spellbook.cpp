@@ -83,7 +83,8 @@ bool Spellbook::init() {
     lx::Elements::add("button:prev", prevArrow);
     lx::Elements::add("button:next", nextArrow);
 
-    for (auto [arrow, direction] : {std::pair<lx::Sprite*, int>(prevArrow, -1), std::pair<lx::Sprite*, int>(nextArrow, 1)}) {
+    for (auto [arrow, direction] :
+         {std::pair<lx::Sprite*, int>(prevArrow, -1), std::pair<lx::Sprite*, int>(nextArrow, 1)}) {
         lx::TouchListener* listener = lx::TouchListener::create();
         listener->setSwallowTouches(true);
         lx::Sprite* target = arrow;
@@ -189,7 +190,8 @@ void Spellbook::refreshEquips() {
         std::string name = SaveData::getEquippedSpellAt(slot);
         if (!name.empty()) addEquipPicture(slot, name);
     }
-    for (SpellBlob* tile : blobs) tile->refresh();
+    for (SpellBlob* tile : blobs)
+        tile->refresh();
 }
 
 void Spellbook::addEquipPicture(int slot, const std::string& name) {

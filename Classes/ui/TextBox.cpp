@@ -47,8 +47,8 @@ Popup* makeTextBox(std::string text, int placement, bool tapToContinue, float de
     box->addChild(label, 1);
 
     if (tapToContinue) {
-        lx::Label* hint =
-            lx::Label::create(Strings::translate("ui.TAP_TO_CONTINUE"), kFont_Body, 12, kTextWidth, lx::TextAlign::Center);
+        lx::Label* hint = lx::Label::create(Strings::translate("ui.TAP_TO_CONTINUE"), kFont_Body, 12,
+                                            kTextWidth, lx::TextAlign::Center);
         if (hint) {
             hint->setPosition(100, 20);
             hint->setOpacity(0);

@@ -13,7 +13,9 @@ Handlers& handlers() {
 }
 } // namespace
 
-bool TutorialHook::activate(int step) { return handlers().activate ? handlers().activate(step) : false; }
+bool TutorialHook::activate(int step) {
+    return handlers().activate ? handlers().activate(step) : false;
+}
 
 bool TutorialHook::advance() {
     if (!handlers().activate || !handlers().current) return false;

@@ -6,8 +6,8 @@
 #include "shell/NavigationBar.h"
 #include "shell/Screen.h"
 #include "ui/Dialog.h"
-#include "ui/MapScroll.h"
 #include "ui/MapScreen.h"
+#include "ui/MapScroll.h"
 
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
@@ -38,11 +38,13 @@ TEST_F(ScreenTest, SettingTheCurrentStateReselectsWithoutFading) {
     SaveData::setLevelComplete(first->name, 3);
     MapScroll* scroll = static_cast<MapScreen*>(map)->getScroll();
     size_t visibleBefore = 0;
-    for (auto& entry : scroll->getNodes()) visibleBefore += entry.second->isVisible();
+    for (auto& entry : scroll->getNodes())
+        visibleBefore += entry.second->isVisible();
 
     controller()->setState(kState_Map);
     size_t visibleAfter = 0;
-    for (auto& entry : scroll->getNodes()) visibleAfter += entry.second->isVisible();
+    for (auto& entry : scroll->getNodes())
+        visibleAfter += entry.second->isVisible();
     EXPECT_GT(visibleAfter, visibleBefore) << "onSelect ran on the same screen";
     EXPECT_FALSE(controller()->isFading());
     tick();

@@ -38,8 +38,12 @@ TEST_F(ScreenTest, BannerUpperCasesAsciiLettersOnly) {
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"fire ball", "FIRE BALL"}, {"Level 10: the END", "LEVEL 10: THE END"}, {"caf\xc3\xa9", "CAF\xc3\xa9"}, {"", ""}};
-    for (const Case& c : cases) EXPECT_EQ(Banner::upperCase(c.in), c.out) << c.in;
+    } cases[] = {{"fire ball", "FIRE BALL"},
+                 {"Level 10: the END", "LEVEL 10: THE END"},
+                 {"caf\xc3\xa9", "CAF\xc3\xa9"},
+                 {"", ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Banner::upperCase(c.in), c.out) << c.in;
     Banner* banner = Banner::create("hello", 0);
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->getLabel()->getString(), "HELLO");
@@ -114,7 +118,8 @@ TEST_F(ScreenTest, PreLevelDialogLaysOutRewardsAndBestResult) {
     PreLevelDialog* won = PreLevelDialog::create(&one);
     lx::Label* best = nullptr;
     for (lx::Node* child : won->getChildren())
-        if (auto* label = dynamic_cast<lx::Label*>(child); label && label->getString().find("12") != std::string::npos)
+        if (auto* label = dynamic_cast<lx::Label*>(child);
+            label && label->getString().find("12") != std::string::npos)
             best = label;
     ASSERT_TRUE(best) << "the best-result label names the stored moves";
     EXPECT_FLOAT_EQ(won->getPanelHeight() - neverWon, best->getContentSize().height + 5);

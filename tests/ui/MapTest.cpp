@@ -11,21 +11,27 @@
 
 namespace {
 
-MapScreen* mapScreen() { return static_cast<MapScreen*>(GameController::get()->getScreen(kState_Map)); }
+MapScreen* mapScreen() {
+    return static_cast<MapScreen*>(GameController::get()->getScreen(kState_Map));
+}
 
 int visibleNodes() {
     int n = 0;
-    for (auto& entry : mapScreen()->getScroll()->getNodes()) n += entry.second->isVisible();
+    for (auto& entry : mapScreen()->getScroll()->getNodes())
+        n += entry.second->isVisible();
     return n;
 }
 
-bool hasMarker() { return mapScreen()->getScroll()->getChildByTag(kMapMarkerTag) != nullptr; }
+bool hasMarker() {
+    return mapScreen()->getScroll()->getChildByTag(kMapMarkerTag) != nullptr;
+}
 
 } // namespace
 
 TEST_F(ScreenTest, OnlyOpenLevelsShowAndALoneNodeCarriesTheMarker) {
     int open = 0;
-    for (RoundDef* level : LevelManager::get()->levels) open += level->depends.empty();
+    for (RoundDef* level : LevelManager::get()->levels)
+        open += level->depends.empty();
     EXPECT_EQ(visibleNodes(), open);
     EXPECT_EQ(hasMarker(), open == 1);
     for (RoundDef* level : LevelManager::get()->levels)
@@ -55,7 +61,8 @@ TEST_F(ScreenTest, AWonLevelWhoseDependencyIsOpenShowsButCannotBeTapped) {
     lx::Rect window = mapScreen()->windowRect();
     if (!window.containsPoint(at)) {
         float dy = window.midY() - at.y;
-        drag({lx::Vec2(window.midX(), window.midY() - dy / 2), lx::Vec2(window.midX(), window.midY() + dy / 2)});
+        drag({lx::Vec2(window.midX(), window.midY() - dy / 2),
+              lx::Vec2(window.midX(), window.midY() + dy / 2)});
         at = element("level:" + locked->name);
     }
     tap(at);
@@ -79,7 +86,8 @@ TEST_F(ScreenTest, RollerFramesTurnThroughOneToFour) {
     struct Case {
         float y;
         int top, bottom;
-    } cases[] = {{0, 4, 1}, {2, 3, 2}, {4.5f, 2, 3}, {7.9f, 1, 4}, {8, 4, 1}, {-2, 1, 4}, {-3.9f, 1, 4}, {-4, 2, 3}};
+    } cases[] = {{0, 4, 1}, {2, 3, 2},  {4.5f, 2, 3},  {7.9f, 1, 4},
+                 {8, 4, 1}, {-2, 1, 4}, {-3.9f, 1, 4}, {-4, 2, 3}};
     for (const Case& c : cases) {
         EXPECT_EQ(MapScreen::topRollerFrame(c.y), c.top) << c.y;
         EXPECT_EQ(MapScreen::bottomRollerFrame(c.y), c.bottom) << c.y;

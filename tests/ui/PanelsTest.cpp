@@ -99,7 +99,12 @@ TEST_F(ScreenTest, PostLevelDialogPlacesOneOrThreeRewardTiles) {
 
 TEST_F(ScreenTest, PostLevelButtonLeadsToTheSpellbookOrToTheMapWithStep301) {
     std::vector<int> steps;
-    TutorialHook::install([&steps](int step) { steps.push_back(step); return true; }, [] { return -1; });
+    TutorialHook::install(
+        [&steps](int step) {
+            steps.push_back(step);
+            return true;
+        },
+        [] { return -1; });
     const std::vector<Spell*>& spells = SpellManager::get()->getSpells();
     RoundDef level = *LevelManager::get()->levels.front();
 

@@ -13,15 +13,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
+#include <unistd.h>
 
 void ScreenTest::SetUpTestSuite() {
     static bool launched = false;
     if (launched) return;
     launched = true;
     lx::FileReader::get()->setResourceRoot(LUMIVEX_RESOURCES);
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lumivex-ui-test-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumivex-ui-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     lx::UserSettings::get()->open(dir.string());
     lx::Director::get()->setFrameSize(lx::Size(640, 1136));
@@ -45,13 +46,17 @@ void ScreenTest::TearDown() {
 }
 
 void ScreenTest::tick(int ticks) {
-    for (int i = 0; i < ticks; ++i) lx::Director::get()->tick();
+    for (int i = 0; i < ticks; ++i)
+        lx::Director::get()->tick();
 }
 
-void ScreenTest::wait(double seconds) { tick(int(seconds * 60 + 0.5)); }
+void ScreenTest::wait(double seconds) {
+    tick(int(seconds * 60 + 0.5));
+}
 
 void ScreenTest::settle() {
-    for (int i = 0; i < 3600 && lx::Director::get()->getActionManager()->anyFiniteRunning(); ++i) tick();
+    for (int i = 0; i < 3600 && lx::Director::get()->getActionManager()->anyFiniteRunning(); ++i)
+        tick();
     tick();
 }
 
@@ -100,4 +105,6 @@ bool ScreenTest::inScene(lx::Node* node) {
     return false;
 }
 
-lx::Size ScreenTest::visible() { return lx::Director::get()->getVisibleSize(); }
+lx::Size ScreenTest::visible() {
+    return lx::Director::get()->getVisibleSize();
+}

@@ -14,12 +14,15 @@
 
 namespace {
 
-Spellbook* book() { return static_cast<Spellbook*>(GameController::get()->getScreen(kState_Spellbook)); }
+Spellbook* book() {
+    return static_cast<Spellbook*>(GameController::get()->getScreen(kState_Spellbook));
+}
 
 void learn(int count) {
     const std::vector<Spell*>& all = SpellManager::get()->getSpells();
     ASSERT_GE(int(all.size()), count);
-    for (int i = 0; i < count; ++i) SaveData::addSpell(all[i]->getId());
+    for (int i = 0; i < count; ++i)
+        SaveData::addSpell(all[i]->getId());
 }
 
 class SpellbookTest : public ScreenTest {
@@ -139,7 +142,8 @@ TEST_F(SpellbookTest, EquippedPicturesMoveUnequipOrDescribe) {
     EXPECT_EQ(SaveData::getEquippedSpellAt(1), "");
 
     drag({element("equipped:3"), lx::Vec2(visible().width / 2, book()->getLayout().columnHeight / 2)});
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(SaveData::getEquippedSpellAt(i), "") << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(SaveData::getEquippedSpellAt(i), "") << i;
     EXPECT_TRUE(book()->getBlobs()[0]->getFullIcon()->isVisible());
 }
 
