@@ -8,13 +8,21 @@
 
 #include "engine/nodes/ImageButton.h"
 
+// Selecting the battle screen takes the popup off it and drops the battle's reference, while the
+// button that asked for it is still handling its touch.
+void GameOverPopup::keepUntilFrameEnds() {
+    retain();
+    autorelease();
+}
+
 bool GameOverPopup::init(bool retry) {
     if (!lx::Layer::init()) return false;
     lx::ImageButton* retryButton = nullptr;
     if (retry) {
         retryButton = makeDialogButton(Strings::translate("ui.RETRY_LEVEL"), "ui.RETRY_LEVEL");
         if (!retryButton) return false;
-        retryButton->onClick = [](lx::ImageButton* button) {
+        retryButton->onClick = [this](lx::ImageButton* button) {
+            keepUntilFrameEnds();
             button->setEnabled(false);
             GameController::get()->setState(kState_Game);
             if (Game* game = Game::get()) game->restartRound();
@@ -24,7 +32,8 @@ bool GameOverPopup::init(bool retry) {
     lx::ImageButton* returnButton =
         makeDialogButton(Strings::translate("ui.RETURN_TO_MAP"), "ui.RETURN_TO_MAP");
     if (!returnButton) return false;
-    returnButton->onClick = [](lx::ImageButton* button) {
+    returnButton->onClick = [this](lx::ImageButton* button) {
+        keepUntilFrameEnds();
         button->setEnabled(false);
         GameController::get()->setState(kState_Map);
     };

@@ -8,4 +8,7 @@ class GameOverPopup : public lx::Layer {
   public:
     static GameOverPopup* create(bool retry) { return lx::createObject<GameOverPopup>(retry); }
     bool init(bool retry);
+
+  private:
+    void keepUntilFrameEnds();
 };

@@ -34,8 +34,10 @@ bool PostLevelDialog::init(RoundDef* round) {
     addChild(banner, 1);
     addChild(button, 1);
     button->onClick = [this, target](lx::ImageButton*) {
-        // The dialog goes first; keep it alive until this handler is done with it.
-        lx::RefPtr<PostLevelDialog> keep(this);
+        // The dialog leaves at once while its button is still handling the touch: keep it until the
+        // frame ends.
+        retain();
+        autorelease();
         removeFromParent();
         GameController::get()->setState(target);
         if (target == kState_Map) TutorialHook::activate(301);

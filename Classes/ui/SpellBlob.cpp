@@ -127,8 +127,9 @@ void SpellBlob::onTouchEnded(lx::Touch* touch) {
                 fullIcon->setVisible(false);
                 dropped = true;
                 dragging = false;
-                // The drop may rebuild the page that holds this tile; keep it alive until done here.
-                lx::RefPtr<SpellBlob> keep(this);
+                // The drop may rebuild the page that holds this tile: keep it until the frame ends.
+                retain();
+                autorelease();
                 if (onDrop) onDrop(slot, spell);
                 SoundManager::get()->playEffect(kSoundEffect_UISelect);
                 return;

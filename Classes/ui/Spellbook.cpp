@@ -215,8 +215,12 @@ void Spellbook::addEquipPicture(int slot, const std::string& name) {
     };
     listener->onMoved = [picture](lx::Touch* touch) { picture->setPosition(touch->getLocation()); };
     listener->onEnded = [this, picture, slot, spell, listener](lx::Touch* touch) {
-        // Re-equipping rebuilds the pictures and their listeners, this one included.
-        lx::RefPtr<lx::TouchListener> keep(listener);
+        // Re-equipping rebuilds the pictures and their listeners, these included: keep both until the
+        // frame ends.
+        listener->retain();
+        listener->autorelease();
+        picture->retain();
+        picture->autorelease();
         if (touch->getLocation().distance(touch->getStartLocation()) < kTapSlop) {
             SoundManager::get()->playEffect(kSoundEffect_UISelectMinor);
             GameController::get()->showSpellInfoDialog(spell);
