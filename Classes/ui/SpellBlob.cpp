@@ -66,7 +66,10 @@ bool SpellBlob::init(Spell* spell_, bool darkLabel, bool draggable_, DropFn onDr
         listener->onEnded = [this](lx::Touch* touch) { onTouchEnded(touch); };
     }
     addTouchListener(listener);
-    lx::Elements::add("tile:" + spell->getId(), this);
+    // The tile is drawn centred on its position, not from its corner.
+    lx::Size size = getContentSize();
+    lx::Elements::add("tile:" + spell->getId(), this,
+                      lx::Rect(-size.width / 2, -size.height / 2, size.width, size.height));
     return true;
 }
 

@@ -202,7 +202,10 @@ void Spellbook::addEquipPicture(int slot, const std::string& name) {
     float W = getBoundingBox().size.width;
     picture->setPosition(slotPosition(slot, layout, W));
     equipsLayer->addChild(picture);
-    lx::Elements::add("equipped:" + std::to_string(slot), picture);
+    // The gems are drawn centred on the picture's position, not from its corner.
+    lx::Size size = picture->getContentSize();
+    lx::Elements::add("equipped:" + std::to_string(slot), picture,
+                      lx::Rect(-size.width / 2, -size.height / 2, size.width, size.height));
 
     lx::TouchListener* listener = lx::TouchListener::create();
     listener->setSwallowTouches(true);
