@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-Player::Player(long seed, const std::string& dataDir) {
+Player::Player(long seed, const std::string& dataDir, const std::string& size) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
         error = "pipe failed";
@@ -18,8 +18,13 @@ Player::Player(long seed, const std::string& dataDir) {
         close(in[1]);
         close(out[0]);
         std::string seedText = std::to_string(seed);
-        execl(LUMIVEX_BINARY, LUMIVEX_BINARY, "--headless", "--no-render", "--seed", seedText.c_str(),
-              "--data-dir", dataDir.c_str(), "--script", "-", static_cast<char*>(nullptr));
+        if (size.empty())
+            execl(LUMIVEX_BINARY, LUMIVEX_BINARY, "--headless", "--no-render", "--seed", seedText.c_str(),
+                  "--data-dir", dataDir.c_str(), "--script", "-", static_cast<char*>(nullptr));
+        else
+            execl(LUMIVEX_BINARY, LUMIVEX_BINARY, "--headless", "--size", size.c_str(), "--seed",
+                  seedText.c_str(), "--data-dir", dataDir.c_str(), "--script", "-",
+                  static_cast<char*>(nullptr));
         std::perror("exec " LUMIVEX_BINARY);
         _exit(127);
     }

@@ -16,8 +16,9 @@ struct ElementBox {
 
 class Player {
   public:
-    // A headless run with a fixed seed in a fresh settings directory.
-    Player(long seed, const std::string& dataDir);
+    // A headless run with a fixed seed in a fresh settings directory; without a size nothing is drawn
+    // (the null renderer), with one ("640x1136") the offscreen GL renderer draws at that frame size.
+    Player(long seed, const std::string& dataDir, const std::string& size = "");
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;

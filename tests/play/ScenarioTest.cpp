@@ -5,11 +5,15 @@
 //   expect screen NAME | expect dialog CLASS|none     check the dump
 //   expect element NAME | expect no-element NAME
 //   expect setting KEY VALUE | expect no-setting KEY
+//   screenshot NAME                                   only when LUMIVEX_SCREENSHOTS names a folder:
+//                                                     NAME-<size>.png there, drawn at LUMIVEX_SCREENSHOT_SIZE
 #include "Battler.h"
 #include "Player.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,7 +42,8 @@ std::string num(float v) {
 
 class Scenario {
   public:
-    Scenario(Player& p) : player(p) {}
+    Scenario(Player& p, std::string shotsDir, std::string shotSize)
+        : player(p), shots(std::move(shotsDir)), size(std::move(shotSize)) {}
 
     // Runs one line; false with `failure` set when it does not hold.
     bool run(const std::vector<std::string>& w) {
@@ -56,6 +61,8 @@ class Scenario {
         }
         if (verb == "play" && w.size() == 2 && (w[1] == "win" || w[1] == "lose")) return play(w[1] == "win");
         if (verb == "expect" && w.size() >= 2) return expect(w);
+        if (verb == "screenshot" && w.size() == 2)
+            return shots.empty() || command("screenshot " + shots + "/" + w[1] + "-" + size + ".png");
         return fail("malformed line");
     }
 
@@ -138,7 +145,13 @@ class Scenario {
     }
 
     Player& player;
+    std::string shots, size;
 };
+
+std::string env(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
 
 std::vector<std::string> scenarioFiles() {
     std::vector<std::string> files;
@@ -158,9 +171,11 @@ TEST_P(ScenarioTest, PlaysThrough) {
         fs::temp_directory_path() / ("lumivex-scenario-" + GetParam() + "-" + std::to_string(getpid()));
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
-    Player player(kSeed, dataDir.string());
+    std::string shots = env("LUMIVEX_SCREENSHOTS", "");
+    std::string size = env("LUMIVEX_SCREENSHOT_SIZE", "640x1136");
+    Player player(kSeed, dataDir.string(), shots.empty() ? "" : size);
     ASSERT_TRUE(player.error.empty()) << player.error;
-    Scenario scenario(player);
+    Scenario scenario(player, shots, size);
 
     std::ifstream in(script);
     ASSERT_TRUE(in) << script;
