@@ -2,6 +2,7 @@
 
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
 #include "ui/GotoMapConfirmationDialog.h"
@@ -54,12 +55,12 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     float W = visible.width, H = visible.height;
     setContentSize(visible);
 
-    rightColumn = LoadSprite("ui/column_right.png");
-    topBar = LoadSprite("ui/bar_top.png");
-    lx::Sprite* bottomBar = LoadSprite("ui/bar_bottom.png");
-    lx::Sprite* leftColumn = LoadSprite("ui/column_left.png");
-    mapButton = LoadSprite("icons/map.png");
-    muteButton = LoadSprite("icons/speaker.png");
+    rightColumn = LoadSprite(kFrame_ColumnRight);
+    topBar = LoadSprite(kFrame_BarTop);
+    lx::Sprite* bottomBar = LoadSprite(kFrame_BarBottom);
+    lx::Sprite* leftColumn = LoadSprite(kFrame_ColumnLeft);
+    mapButton = LoadSprite(kFrame_IconMap);
+    muteButton = LoadSprite(kFrame_IconSpeaker);
     background = LoadLargeSprite("bg_graveyard1.png");
     if (!rightColumn || !topBar || !bottomBar || !leftColumn || !mapButton || !muteButton || !background)
         return false;
@@ -150,7 +151,7 @@ bool ColumnScreen::onMuteButtonTouch(lx::Vec2 location) {
 }
 
 void ColumnScreen::showMuteState() {
-    const char* frame = SoundManager::get()->getMute() ? "icons/speakercross.png" : "icons/speaker.png";
+    const char* frame = SoundManager::get()->getMute() ? kFrame_IconSpeakerCross : kFrame_IconSpeaker;
     if (lx::SpriteFrame* f = LoadSpriteFrame(frame)) muteButton->setSpriteFrame(f);
 }
 

@@ -3,6 +3,7 @@
 #include "battle/Game.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/NavigationBar.h"
 #include "shell/Screen.h"
 #include "shell/Sprites.h"
@@ -109,7 +110,7 @@ bool GameController::buildScreens() {
 }
 
 void GameController::buildBackButton() {
-    backButton = LoadSprite("ui/buttonback.png");
+    backButton = LoadSprite(kFrame_ButtonBack);
     if (!backButton) return;
     lx::Size visible = lx::Director::get()->getVisibleSize();
     lx::Size size = backButton->getContentSize();

@@ -5,6 +5,7 @@
 #include "presentation/Shaders.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/Sprites.h"
 #include "ui/ClickMe.h"
 
@@ -37,7 +38,7 @@ bool NavigationBar::init() {
     if (!lx::Layer::init()) return false;
     float W = lx::Director::get()->getVisibleSize().width;
     setContentSize(lx::Size(W, kNavigationBarHeight));
-    if (lx::Sprite* background = LoadSprite("ui/nav_bar.png")) {
+    if (lx::Sprite* background = LoadSprite(kFrame_NavBar)) {
         background->setAnchorPoint(lx::Vec2(0.5f, 0));
         float h = background->getContentSize().height;
         background->setScale(kBarBackgroundScaleX, h > 0 ? kNavigationBarHeight / h : 1);
@@ -51,10 +52,10 @@ bool NavigationBar::init() {
 }
 
 std::vector<ButtonDef> NavigationBar::currentButtons() {
-    std::vector<ButtonDef> list{{"ui.MAP", "icons/map.png", kState_Map}};
+    std::vector<ButtonDef> list{{"ui.MAP", kFrame_IconMap, kState_Map}};
     if (!SaveData::getSpells().empty())
-        list.push_back({"ui.SPELLBOOK", "icons/spellbook.png", kState_Spellbook});
-    if (SaveData::isLevelComplete("10")) list.push_back({"ui.ARENA", "icons/arena.png", kState_Arena});
+        list.push_back({"ui.SPELLBOOK", kFrame_IconSpellbook, kState_Spellbook});
+    if (SaveData::isLevelComplete("10")) list.push_back({"ui.ARENA", kFrame_IconArena, kState_Arena});
     return list;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/Banner.h"
 
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/NineSlice.h"
@@ -37,7 +38,7 @@ bool Banner::init(std::string text, float width) {
             label->setFontSize(label->getFontSize() - kBannerFontStep);
     }
     setContentSize(lx::Size(width, kBannerHeight));
-    lx::NineSlice* plate = lx::NineSlice::createWithFrameName("popup/banner9.png", kBannerInsets);
+    lx::NineSlice* plate = lx::NineSlice::createWithFrameName(kFrame_Banner9, kBannerInsets);
     if (!plate) return false;
     plate->setPreferredSize(lx::Size(width, kBannerHeight));
     plate->setAnchorPoint(lx::Vec2(0.5f, 0.5f));

@@ -1,5 +1,6 @@
 #include "ui/ClickMe.h"
 
+#include "shell/FrameNames.h"
 #include "shell/Sprites.h"
 
 #include "engine/actions/Action.h"
@@ -8,7 +9,7 @@
 bool ClickMe::init(bool big) {
     if (!lx::Layer::init()) return false;
     setContentSize(lx::Size(0, 0));
-    lx::Sprite* ring = LoadSprite("ui/circle.png");
+    lx::Sprite* ring = LoadSprite(kFrame_Circle);
     if (!ring) return false;
     ring->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
     addChild(ring);

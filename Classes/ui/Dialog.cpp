@@ -3,6 +3,7 @@
 #include "data/Strings.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
 #include "ui/Popup.h"
@@ -96,7 +97,7 @@ bool OneShotDialog::init(std::string text) {
 
 lx::ImageButton* makeDialogButton(const std::string& title, const std::string& nameKey) {
     lx::ImageButton* button =
-        lx::ImageButton::createWithFrameNames("ui/button_up.png", "ui/button_down.png", "ui/button_down.png");
+        lx::ImageButton::createWithFrameNames(kFrame_ButtonUp, kFrame_ButtonDown, kFrame_ButtonDown);
     if (!button) return nullptr;
     button->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
     button->setTitle(title, kFont_Body, 18);

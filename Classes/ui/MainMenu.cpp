@@ -3,6 +3,7 @@
 #include "data/SaveData.h"
 #include "data/Strings.h"
 #include "presentation/SoundManager.h"
+#include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
 #include "ui/Dialog.h"
@@ -22,7 +23,7 @@ bool MainMenu::init() {
         smoke->setPosition(W / 2, H / 2);
         addChild(smoke);
     }
-    lx::Sprite* logo = LoadSprite("main/logo.png");
+    lx::Sprite* logo = LoadSprite(kFrame_Logo);
     if (!logo) return false;
     logo->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
     logo->setPosition(W / 2, 0.75f * H);

@@ -2,6 +2,7 @@
 
 #include "data/LevelManager.h"
 #include "presentation/SoundManager.h"
+#include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/NavigationBar.h"
 #include "shell/Sprites.h"
@@ -22,8 +23,7 @@ constexpr float kLogoTopMargin = 20;
 constexpr float kRollerGap = 10;
 
 void showRollerFrame(lx::Sprite* roller, int frame) {
-    if (lx::SpriteFrame* f = LoadSpriteFrame("map/scroll" + std::to_string(frame) + ".png"))
-        roller->setSpriteFrame(f);
+    if (lx::SpriteFrame* f = LoadSpriteFrame(MapScrollFrameName(frame))) roller->setSpriteFrame(f);
 }
 
 int rollerPhase(float scrollY) {
@@ -46,9 +46,9 @@ bool MapScreen::init() {
     lx::Size visible = lx::Director::get()->getVisibleSize();
     float W = visible.width, H = visible.height;
 
-    lx::Sprite* logo = LoadSprite("main/logo.png");
-    topRoller = LoadSprite("map/scroll1.png");
-    bottomRoller = LoadSprite("map/scroll1.png");
+    lx::Sprite* logo = LoadSprite(kFrame_Logo);
+    topRoller = LoadSprite(MapScrollFrameName(1));
+    bottomRoller = LoadSprite(MapScrollFrameName(1));
     scroll = MapScroll::create();
     if (!logo || !topRoller || !bottomRoller || !scroll) return false;
 

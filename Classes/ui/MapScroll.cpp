@@ -2,6 +2,7 @@
 
 #include "data/LevelManager.h"
 #include "data/SaveData.h"
+#include "shell/FrameNames.h"
 #include "shell/Sprites.h"
 #include "ui/ClickMe.h"
 
@@ -30,7 +31,7 @@ bool MapScroll::init() {
     addChild(nodeLayer, 1);
 
     for (RoundDef* level : LevelManager::get()->levels) {
-        lx::Sprite* node = LoadSprite("map/node_red.png");
+        lx::Sprite* node = LoadSprite(kFrame_MapNodeRed);
         if (!node) continue;
         node->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
         node->setPosition(level->x * kMapPointsPerPixel - size.width / 2,
@@ -48,7 +49,7 @@ void MapScroll::refreshNodes() {
     lx::Sprite* lastVisible = nullptr;
     for (auto& [level, node] : nodes) {
         bool complete = SaveData::isLevelComplete(level->name) > 0;
-        if (lx::SpriteFrame* frame = LoadSpriteFrame(complete ? "map/node_green.png" : "map/node_red.png"))
+        if (lx::SpriteFrame* frame = LoadSpriteFrame(complete ? kFrame_MapNodeGreen : kFrame_MapNodeRed))
             node->setSpriteFrame(frame);
         bool visible = complete || isUnlocked(level);
         node->setVisible(visible);

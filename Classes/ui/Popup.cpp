@@ -1,5 +1,7 @@
 #include "ui/Popup.h"
 
+#include "shell/FrameNames.h"
+
 #include "engine/nodes/NineSlice.h"
 
 namespace {
@@ -11,7 +13,7 @@ bool Popup::init(float width, float height) {
     if (!lx::Layer::init()) return false;
     setCascadeOpacityEnabled(true);
     setContentSize(lx::Size(width, height));
-    lx::NineSlice* panel = lx::NineSlice::createWithFrameName("popup/popup9.png", kPopupInsets);
+    lx::NineSlice* panel = lx::NineSlice::createWithFrameName(kFrame_Popup9, kPopupInsets);
     if (!panel) return false;
     panel->setPreferredSize(lx::Size(width, height));
     panel->setAnchorPoint(lx::Vec2(0, 0));

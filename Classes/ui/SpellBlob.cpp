@@ -4,6 +4,7 @@
 #include "data/Spell.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
 #include "ui/Spellbook.h"
@@ -32,7 +33,7 @@ bool SpellBlob::init(Spell* spell_, bool darkLabel, bool draggable_, DropFn onDr
     onDrop = std::move(onDrop_);
     dragging = false;
 
-    lx::Sprite* box = LoadSprite("ui/spellbox.png");
+    lx::Sprite* box = LoadSprite(kFrame_SpellBox);
     if (!box) return false;
     box->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
     box->setPosition(0, 0);

@@ -5,6 +5,7 @@
 #include "data/SpellManager.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
 #include "ui/SpellBlob.h"
@@ -66,8 +67,8 @@ bool Spellbook::init() {
     patch->setPosition(6 * s, 340 * s);
     addChild(patch, 6);
 
-    prevArrow = LoadSprite("ui/buttonback_alpha.png");
-    nextArrow = LoadSprite("ui/buttonback_alpha.png");
+    prevArrow = LoadSprite(kFrame_ButtonBackAlpha);
+    nextArrow = LoadSprite(kFrame_ButtonBackAlpha);
     pageLabel = lx::Label::create("1/1", kFont_Counter, 18, 0, lx::TextAlign::Center);
     if (!prevArrow || !nextArrow || !pageLabel) return false;
     float y = layout.columnHeight - layout.topBarHeight * 0.5f - 5 * s;
