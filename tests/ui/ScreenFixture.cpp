@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include "FixtureArt.h"
+
 #include "data/SaveData.h"
 #include "shell/LumivexApp.h"
 
@@ -20,11 +22,10 @@ void ScreenTest::SetUpTestSuite() {
     static bool launched = false;
     if (launched) return;
     launched = true;
-    lx::FileReader::get()->setResourceRoot(LUMIVEX_RESOURCES);
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("lumivex-ui-test-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    lx::UserSettings::get()->open(dir.string());
+    lx::FileReader::get()->setResourceRoot(buildFixtureArt((dir / "resources").string(), LUMIVEX_RESOURCES));
+    lx::UserSettings::get()->open((dir / "settings").string());
     lx::Director::get()->setFrameSize(lx::Size(640, 1136));
     static LumivexApp app;
     ASSERT_TRUE(app.onLaunched());
