@@ -49,13 +49,20 @@ class MudshieldBuff : public Buff {
             iconSprite->setAnchorPoint({0.5f, 0});
         }
     }
+    // Deleted with its character (no removal): the picture must not stay behind on the battle screen.
+    ~MudshieldBuff() override {
+        if (iconSprite && !fading && iconSprite->getParent()) iconSprite->removeFromParent();
+    }
     void _apply(Character*) override {}
     void _remove(Character*) override {
-        if (iconSprite && iconSprite->getParent()) {
-            iconSprite->stopAllActions();
-            iconSprite->runAction(lx::act::sequence({lx::act::fadeOut(0.2), lx::act::removeSelf()}));
-        }
+        if (!iconSprite || !iconSprite->getParent()) return;
+        fading = true;
+        iconSprite->stopAllActions();
+        iconSprite->runAction(lx::act::sequence({lx::act::fadeOut(0.2), lx::act::removeSelf()}));
     }
+
+  private:
+    bool fading = false;
 };
 
 class FreezeBuff : public Buff {
@@ -205,11 +212,7 @@ Buff::Buff(BuffType type_, const char* icon_, int32_t turns_, int32_t charges_)
     : type(type_), icon(icon_), turns(turns_), charges(charges_) {}
 
 Buff::~Buff() {
-    if (iconSprite) {
-        // The picture sits on the battle screen; it must not outlive the buff there.
-        if (iconSprite->getParent()) iconSprite->removeFromParent();
-        iconSprite->release();
-    }
+    if (iconSprite) iconSprite->release();
 }
 
 void Buff::apply(Character* c) {
