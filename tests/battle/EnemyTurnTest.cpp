@@ -4,19 +4,18 @@
 
 namespace {
 
-using EnemyTurnTest = BattleTest;
-
-// One wizard turn that cannot kill a 40-health monster, followed by its enemy turn.
-void passTurn(BattleTest& t, Game* game) {
-    ASSERT_TRUE(game->onCastSpell(t.line(kGemType_Water, 2)));
-}
+class EnemyTurnTest : public BattleTest {
+  protected:
+    // One wizard turn that cannot kill a 40-health monster, followed by its enemy turn.
+    void passTurn() { ASSERT_TRUE(game->onCastSpell(line(kGemType_Water, 2))); }
+};
 
 TEST_F(EnemyTurnTest, AClockOfTwoFiresOnTheThirdSixthAndNinthTurn) {
     start({{"test_brute"}});
     std::vector<int> strikes;
     for (int turn = 1; turn <= 9; turn++) {
         int before = wizard()->health;
-        passTurn(*this, game);
+        passTurn();
         if (wizard()->health < before) strikes.push_back(turn);
         ASSERT_TRUE(settle());
     }
@@ -29,13 +28,13 @@ TEST_F(EnemyTurnTest, AFrozenMonsterSkipsWithItsClockStandingStill) {
     enemy(0)->attackClock = 0;
     enemy(0)->addBuff(Buff::createFreeze(2), true);
     for (int turn = 0; turn < 2; turn++) {
-        passTurn(*this, game);
+        passTurn();
         EXPECT_EQ(wizard()->health, 30);
         EXPECT_EQ(enemy(0)->attackClock, 0);
         ASSERT_TRUE(settle());
     }
     EXPECT_EQ(enemy(0)->getBuffByType(kBuffType_Freeze), nullptr);
-    passTurn(*this, game);
+    passTurn();
     EXPECT_EQ(wizard()->health, 29);
     EXPECT_EQ(enemy(0)->attackClock, 2);
 }
@@ -44,7 +43,7 @@ TEST_F(EnemyTurnTest, AStunnedMonsterLosesTheAttackAndItsClockRestarts) {
     start({{"test_brute"}});
     enemy(0)->attackClock = 0;
     enemy(0)->addBuff(Buff::createStun(), true);
-    passTurn(*this, game);
+    passTurn();
     EXPECT_EQ(wizard()->health, 30);
     EXPECT_EQ(enemy(0)->attackClock, 2);
     EXPECT_EQ(enemy(0)->getBuffByType(kBuffType_Stun), nullptr);
@@ -56,7 +55,7 @@ TEST_F(EnemyTurnTest, APhasedWizardTakesNoMeleeDamageButTheAttackerStillWalks) {
     wizard()->addBuff(Buff::createPhasing(), true);
     enemy(0)->attackClock = 0;
     lx::Vec2 home = enemy(0)->node->getPosition();
-    passTurn(*this, game);
+    passTurn();
     EXPECT_EQ(wizard()->health, 30);
     float closest = home.x;
     for (int i = 0; i < 600 && !game->isQueueIdle(); i++) {
@@ -74,7 +73,7 @@ TEST_F(EnemyTurnTest, ProjectilesHitTheWizardAndMissHimWhenPhased) {
         SCOPED_TRACE(phased ? "phased" : "not phased");
         start({{"test_archer"}});
         if (phased) wizard()->addBuff(Buff::createPhasing(), true);
-        passTurn(*this, game);
+        passTurn();
         EXPECT_EQ(wizard()->health, phased ? 30 : 28) << "taken when the shot is launched";
         ASSERT_TRUE(settle());
         EXPECT_EQ(wizard()->health, phased ? 30 : 28);
@@ -85,7 +84,7 @@ TEST_F(EnemyTurnTest, ProjectilesHitTheWizardAndMissHimWhenPhased) {
 TEST_F(EnemyTurnTest, HealersHealTheWoundedUncappedFirstAndCappedWhenShown) {
     start({{"test_mender", "test_dummy"}});
     enemy(1)->health = enemy(1)->shownHealth = 38;
-    passTurn(*this, game); // hits the healer, which does not heal itself
+    passTurn(); // hits the healer, which does not heal itself
     EXPECT_EQ(enemy(0)->health, 38);
     EXPECT_EQ(enemy(1)->health, 42) << "uncapped until shown";
     EXPECT_EQ(enemy(1)->shownHealth, 38);
@@ -97,7 +96,7 @@ TEST_F(EnemyTurnTest, HealersHealTheWoundedUncappedFirstAndCappedWhenShown) {
 
 TEST_F(EnemyTurnTest, AHealerWithNoOneToHealFallsBackToItsNextAttack) {
     start({{"test_mender", "test_dummy"}});
-    passTurn(*this, game); // only the healer is wounded, and heal_other skips it
+    passTurn(); // only the healer is wounded, and heal_other skips it
     EXPECT_EQ(enemy(0)->health, 38);
     EXPECT_EQ(enemy(1)->health, 40);
     EXPECT_EQ(wizard()->health, 30 - 2) << "the fallback melee";
@@ -107,7 +106,7 @@ TEST_F(EnemyTurnTest, AHealerWithNoOneToHealFallsBackToItsNextAttack) {
 
 TEST_F(EnemyTurnTest, AHealFallingBackOnAHealIsLostLikeAStun) {
     start({{"test_lone_mender"}});
-    passTurn(*this, game);
+    passTurn();
     EXPECT_EQ(wizard()->health, 30);
     EXPECT_EQ(enemy(0)->health, 38) << "no heal: the wounded healer only heals others";
     EXPECT_EQ(enemy(0)->attackClock, 0);
@@ -121,7 +120,7 @@ TEST_F(EnemyTurnTest, KingsCourtAtTwoTurnsShowsTheNumberButNotTheHitPose) {
         start({{"test_brute"}});
         if (court) wizard()->addBuff(Buff::createKingsCourt(), true);
         enemy(0)->attackClock = 0;
-        passTurn(*this, game);
+        passTurn();
         lx::SkeletonNode* sk = wizard()->skeleton();
         ASSERT_NE(sk, nullptr);
         int i = 0;
@@ -139,7 +138,7 @@ TEST_F(EnemyTurnTest, TheMudShieldTakesOneHitPerCharge) {
     wizard()->addBuff(shield, true);
     for (int hit = 0; hit < 2; hit++) {
         enemy(0)->attackClock = 0;
-        passTurn(*this, game);
+        passTurn();
         EXPECT_EQ(wizard()->health, 30);
         ASSERT_TRUE(settle());
         EXPECT_EQ(wizard()->shownHealth, 30);
@@ -147,7 +146,7 @@ TEST_F(EnemyTurnTest, TheMudShieldTakesOneHitPerCharge) {
     }
     EXPECT_EQ(wizard()->getBuffByType(kBuffType_Mudshield), nullptr);
     enemy(0)->attackClock = 0;
-    passTurn(*this, game);
+    passTurn();
     EXPECT_EQ(wizard()->health, 29);
 }
 
