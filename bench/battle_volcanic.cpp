@@ -72,7 +72,8 @@ void BM_VolcanicBattleFrame(benchmark::State& state) {
     round.background = "bg_forest.png";
     round.monsters = {{"goblin_sword", "goblin_axe", "dog"}};
     game->startRound(&round);
-    for (int i = 0; i < 120; i++) director->tick();
+    for (int i = 0; i < 120; i++)
+        director->tick();
 
     Chain chain{0, 0, kGemType_Fire, nullptr};
     unsigned mostDrawCalls = 0, mostQuads = 0;
@@ -81,7 +82,8 @@ void BM_VolcanicBattleFrame(benchmark::State& state) {
         if (game->isQueueIdle()) {
             state.PauseTiming();
             // Keep the monsters standing so that every cast shows its whole display.
-            for (Enemy* e : game->enemies) e->health = e->shownHealth = e->maxHealth;
+            for (Enemy* e : game->enemies)
+                e->health = e->shownHealth = e->maxHealth;
             DoSpell::run(game, volcanic, &chain, false);
             state.ResumeTiming();
         }
@@ -94,8 +96,8 @@ void BM_VolcanicBattleFrame(benchmark::State& state) {
     state.counters["draw_calls_max"] = mostDrawCalls;
     state.counters["quads_max"] = mostQuads;
     // Inverted rate: CPU seconds per (frames x 16.7 ms / 100), that is the share of a 60 Hz frame in percent.
-    state.counters["frame_budget_pct"] =
-        benchmark::Counter(frames * 0.0167 / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_budget_pct"] = benchmark::Counter(
+        frames * 0.0167 / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     director->reset();
     director->setRenderer(nullptr);
 }
