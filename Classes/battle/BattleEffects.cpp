@@ -26,6 +26,7 @@ constexpr double kBashSeconds = 0.5667;
 constexpr double kWhistleDelay = 0.5667;
 constexpr double kLightningHitDelay = 0.3;
 constexpr double kDeathGrace = 0.2;
+constexpr double kEmptyLayerGrace = 0.1;
 
 } // namespace
 
@@ -191,7 +192,7 @@ void Game::makeLightning(Character* target, int damage) {
             return;
         }
         strike->runAction(lx::act::sequence({lx::act::delay(kLightningHitDelay), lx::act::call(hit)}));
-        scenery->addChild(strike, kZ_Lightning);
+        showAnimation(strike, kZ_Lightning);
     });
 }
 
@@ -226,6 +227,13 @@ void Game::makeCracks(Character* c) {
     cracks->setPosition(c->node->getPosition());
     scenery->addChild(cracks);
     cracks->runAction(lx::act::sequence({lx::act::delay(1), lx::act::fadeOut(0.5), lx::act::removeSelf()}));
+}
+
+void Game::showAnimation(BasicAnim* anim, int z) {
+    scenery->addChild(anim, z);
+    // The frames end (and run their callback) first; a tick later the empty layer goes.
+    double length = anim->frameCount * BasicAnim::kSecondsPerFrame + kEmptyLayerGrace;
+    anim->runAction(lx::act::sequence({lx::act::delay(length), lx::act::removeSelf()}));
 }
 
 void Game::wizardBashAnimationByQueue() {

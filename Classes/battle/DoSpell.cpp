@@ -83,7 +83,7 @@ void healDisplay(const Cast& c, const char* sound, int heal, bool showHeal) {
             wizard->heal(heal, kColor_HealText, false);
         }
         if (anim && game->scenery)
-            game->scenery->addChild(anim);
+            game->showAnimation(anim);
         else
             game->actionDone();
     };
@@ -220,7 +220,7 @@ void volcanic(const Cast& c) {
             AnimFire* fire = lx::createObject<AnimFire>(
                 at, 1.0f, lx::act::call([game] { game->actionDone(); }), kAnimType_OnceThenRemove);
             if (fire && game->scenery)
-                game->scenery->addChild(fire);
+                game->showAnimation(fire);
             else
                 game->actionDone();
         };

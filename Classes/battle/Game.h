@@ -23,6 +23,7 @@ struct Touch;
 class TouchListener;
 } // namespace lx
 
+class BasicAnim;
 class Character;
 class Enemy;
 class GameHUD;
@@ -87,6 +88,8 @@ class Game : public ColumnScreen {
     void makeMeteor(float x, float y, float delay);
     void makeCracks(Character* c);
     void wizardBashAnimationByQueue();
+    // Adds a frame animation to the scenery and takes its emptied layer away once its frames are over.
+    void showAnimation(BasicAnim* anim, int z = 0);
     // Nothing in flight and nothing waiting.
     bool isQueueIdle() const { return pendingCount == 0 && pendingActions.empty(); }
 

@@ -190,7 +190,7 @@ void Game::showDefeat() {
     AnimDeath* death = AnimDeath::create(at, figure->getScale() * 3, done);
     figure->removeFromParent();
     if (death && scenery)
-        scenery->addChild(death);
+        showAnimation(death);
     else
         runAction(done);
 }
