@@ -120,11 +120,8 @@ void Character::flash(lx::Color3B colour) {
 float Character::die() {
     float length = 0;
     if (lx::SkeletonNode* sk = skeleton()) {
-        // "die" is queued behind what plays now; the looping idle filler does not hold it back.
-        std::string current = sk->getCurrentAnimation(0);
-        float wait = current.empty() || current == "idle" ? 0 : sk->getCurrentRemaining(0);
         sk->addAnimation(0, "die", false, 0);
-        length = wait + sk->getAnimationDuration("die");
+        length = sk->getEndTime(0);
     }
     if (isAnimal)
         SoundManager::get()->animalDeath();

@@ -69,6 +69,9 @@ Game* Game::get() {
 
 Game::~Game() {
     if (instance == this) instance = nullptr;
+    // The spell icons outlive the screen; their listeners must not call back into it.
+    for (lx::TouchListener* listener : inventoryListeners)
+        if (lx::Node* owner = listener->getNode()) owner->removeTouchListener(listener);
     for (Enemy* e : enemies)
         delete e;
     delete wizard;
