@@ -78,7 +78,7 @@ TEST_F(ActionQueueTest, AShotAtAPhasedEnemyMissesAndShowsNoNumber) {
     for (int i = 0; i < 1200 && !game->isQueueIdle(); i++) {
         ticks(1);
         for (lx::Node* child : game->scenery->getChildren())
-            if (dynamic_cast<BasicProjectile*>(child)) endX = child->getPositionX();
+            if (auto* shot = dynamic_cast<BasicProjectile*>(child)) endX = shot->sprite->getPositionX();
     }
     ASSERT_TRUE(settle());
     EXPECT_EQ(enemy(0)->shownHealth, 40);

@@ -22,8 +22,8 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/Program.h"
-#include "engine/skeleton/SkeletonNode.h"
 #include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/SkeletonNode.h"
 #include "engine/storage/FileReader.h"
 #include "engine/storage/UserSettings.h"
 
@@ -47,7 +47,12 @@ class BattleTest : public ::testing::Test {
         static bool loaded = false;
         if (loaded) return;
         loaded = true;
-        lx::FileReader::get()->setResourceRoot(LUMIVEX_RESOURCES);
+        // The test monsters are read from the fixtures folder, everything else from the staged content
+        // (which the environment may name in place of this build's).
+        lx::FileReader::get()->setResourceRoot(LUMIVEX_FIXTURES);
+        MonsterManager::get()->loadFile("battle/monsters.json");
+        const char* staged = std::getenv("LUMIVEX_RESOURCES");
+        lx::FileReader::get()->setResourceRoot(staged && *staged ? staged : LUMIVEX_RESOURCES);
         lx::FileReader::get()->setSearchPaths({"large"});
         lx::Director::get()->setContentScaleFactor(2);
         lx::Atlas* atlas = lx::Atlas::load("atli/spritesheet-hd.atlas");
@@ -57,7 +62,6 @@ class BattleTest : public ::testing::Test {
         }
         SpellManager::get()->init();
         MonsterManager::get()->init();
-        MonsterManager::get()->loadFile(std::string(LUMIVEX_FIXTURES) + "/battle/monsters.json");
         Strings::get()->init();
         SoundManager::get()->init();
         std::string dir = ::testing::TempDir() + "lumivex-battle-settings";

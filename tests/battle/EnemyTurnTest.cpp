@@ -74,7 +74,8 @@ TEST_F(EnemyTurnTest, ProjectilesHitTheWizardAndMissHimWhenPhased) {
         start({{"test_archer"}});
         if (phased) wizard()->addBuff(Buff::createPhasing(), true);
         passTurn();
-        EXPECT_EQ(wizard()->health, phased ? 30 : 28) << "taken when the shot is launched";
+        // Taken with the attack; given back to be taken again (or not, when it misses) at the launch.
+        EXPECT_EQ(wizard()->health, 28);
         ASSERT_TRUE(settle());
         EXPECT_EQ(wizard()->health, phased ? 30 : 28);
         EXPECT_EQ(wizard()->shownHealth, phased ? 30 : 28);

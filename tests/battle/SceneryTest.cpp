@@ -105,19 +105,25 @@ TEST_F(SceneryTest, FlagsComeWithTheGreyFadeAndGoWithTheNextWave) {
 TEST_F(SceneryTest, TextWispsRiseApartAndRemoveThemselves) {
     start({{"test_dummy"}});
     GameScenery* s = game->scenery;
-    size_t before = s->getChildrenCount();
+    auto wisps = [s] {
+        std::vector<TextWisp*> found;
+        for (lx::Node* child : s->getChildren())
+            if (auto* w = dynamic_cast<TextWisp*>(child)) found.push_back(w);
+        return found;
+    };
     s->addTextWisp(enemy(0), "-3", RED);
     ticks(6);
     s->addTextWisp(enemy(0), "-4", RED);
-    ASSERT_EQ(s->getChildrenCount(), before + 2);
-    auto* first = dynamic_cast<TextWisp*>(s->getChildren()[s->getChildrenCount() - 2]);
-    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(wisps().size(), 2u);
     lx::Node* node = enemy(0)->node;
-    EXPECT_FLOAT_EQ(first->getPositionY(), node->getPositionY() + node->getBoundingBox().size.height + 5);
-    ticks(32);
-    EXPECT_EQ(s->getChildrenCount(), before + 1) << "the first wisp has gone after 0.6 s, the second not yet";
+    EXPECT_FLOAT_EQ(wisps()[0]->getPositionY(),
+                    node->getPositionY() + node->getBoundingBox().size.height + 5);
+    s->addTextWisp(wizard(), "+2", GREEN);
+    EXPECT_FLOAT_EQ(wisps()[2]->getPositionY(), s->wizard->getPositionY() + 295 * s->wizard->getScale());
+    ticks(31);
+    EXPECT_EQ(wisps().size(), 2u) << "the first wisp has gone after 0.6 s, the later two not yet";
     ticks(7);
-    EXPECT_EQ(s->getChildrenCount(), before);
+    EXPECT_EQ(wisps().size(), 0u);
 }
 
 } // namespace

@@ -162,13 +162,13 @@ TEST_F(SpellEffectTest, MudShieldRecastRestoresTwoCharges) {
 
 TEST_F(SpellEffectTest, StunStrikeAppliesItsStunWhenTheCracksShow) {
     start({{"test_dummy"}});
-    game->actionQueued(); // something still in flight
     cast("stun_strike");
     Buff* stun = enemy(0)->getBuffByType(kBuffType_Stun);
     ASSERT_NE(stun, nullptr);
-    EXPECT_FALSE(stun->applied);
-    game->actionDone();
+    EXPECT_FALSE(stun->applied) << "it waits behind the wizard's gesture";
+    ASSERT_TRUE(settle());
     EXPECT_TRUE(stun->applied);
+    EXPECT_EQ(enemy(0)->health, 40);
 }
 
 TEST_F(SpellEffectTest, ChargeBoltFiresOneBoltMoreEachCastAndStopsAtTheKill) {

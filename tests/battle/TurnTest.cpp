@@ -160,7 +160,10 @@ TEST_F(TurnTest, TheTargetPickerNeverWrapsPastTheLastEnemy) {
     start({{"test_dummy", "test_dummy", "test_dummy"}});
     settle();
     float sigma = game->scenery->scale;
-    float right = enemy(2)->node->getPositionX() + 30 * sigma;
+    // The picker's right end lies beyond the screen; the right-most touch possible is at its edge, where
+    // the index formula gives more than the last enemy and must be clamped.
+    float right =
+        std::min(enemy(2)->node->getPositionX() + 30 * sigma, game->scenery->getContentSize().width);
     lx::Vec2 inScenery(right - 0.5f, game->scenery->getContentSize().height / 2);
     lx::Vec2 world = game->scenery->convertToWorldSpace(inScenery);
     lx::Director::get()->getTouchDispatcher()->touchBegan(1, world);
