@@ -29,7 +29,8 @@
 namespace {
 
 bool loadContent() {
-    lx::FileReader::get()->setResourceRoot(LUMIVEX_RESOURCES);
+    const char* staged = std::getenv("LUMIVEX_RESOURCES");
+    lx::FileReader::get()->setResourceRoot(staged && *staged ? staged : LUMIVEX_RESOURCES);
     lx::FileReader::get()->setSearchPaths({"large"});
     lx::Director* director = lx::Director::get();
     director->setDesignResolution({320, 568});
@@ -77,7 +78,6 @@ void BM_VolcanicBattleFrame(benchmark::State& state) {
 
     Chain chain{0, 0, kGemType_Fire, nullptr};
     unsigned mostDrawCalls = 0, mostQuads = 0;
-    long frames = 0;
     for (auto _ : state) {
         if (game->isQueueIdle()) {
             state.PauseTiming();
@@ -91,13 +91,9 @@ void BM_VolcanicBattleFrame(benchmark::State& state) {
         lx::FrameStats stats = renderer.lastFrame();
         mostDrawCalls = std::max(mostDrawCalls, stats.drawCalls);
         mostQuads = std::max(mostQuads, stats.quads);
-        frames++;
     }
     state.counters["draw_calls_max"] = mostDrawCalls;
     state.counters["quads_max"] = mostQuads;
-    // Inverted rate: CPU seconds per (frames x 16.7 ms / 100), that is the share of a 60 Hz frame in percent.
-    state.counters["frame_budget_pct"] = benchmark::Counter(
-        frames * 0.0167 / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     director->reset();
     director->setRenderer(nullptr);
 }
