@@ -2,6 +2,8 @@
 
 #include "battle/BattleAutomation.h"
 
+#include "shell/GameController.h"
+
 #include "engine/core/Automation.h"
 #include "engine/input/Touch.h"
 
@@ -93,6 +95,53 @@ TEST_F(BattleAutomationTest, MalformedCommandsAreRefusedWithAReason) {
     EXPECT_FALSE(run("start", {"no_such_level"}, error));
     EXPECT_NE(error.find("no_such_level"), std::string::npos);
     EXPECT_EQ(enemy(0)->health, 40);
+}
+
+} // namespace
+
+namespace {
+
+// The whole screen table, so `start` goes the way of the pre-level dialog's play button.
+class BattleRunnerTest : public BattleTest {
+  protected:
+    void SetUp() override {
+        lx::Director* director = lx::Director::get();
+        director->reset();
+        director->setDesignResolution({320, 568});
+        director->setFrameSize({640, 1136});
+        lx::UserSettings::get()->resetForTests();
+        SaveData::init();
+        srand48(kSeed);
+        scene = lx::Scene::create();
+        director->runWithScene(scene);
+        ASSERT_TRUE(GameController::init(scene));
+        game = Game::get();
+        ASSERT_NE(game, nullptr);
+    }
+    void TearDown() override {
+        GameController::destroy();
+        BattleTest::TearDown();
+    }
+};
+
+TEST_F(BattleRunnerTest, StartOpensTheBattleOfThatLevel) {
+    const lx::Automation::Command* start = lx::Automation::findCommand("start");
+    ASSERT_NE(start, nullptr);
+    std::string error;
+    ASSERT_TRUE((*start)({"1"}, error)) << error;
+    ticks(30);
+    EXPECT_EQ(GameController::get()->getState(), kState_Game);
+    ASSERT_NE(game->round, nullptr);
+    EXPECT_EQ(game->round->name, "1");
+    ASSERT_FALSE(game->enemies.empty());
+    EXPECT_EQ(game->enemies[0]->monster->name, LevelManager::get()->getByName("1")->monsters[0][0]);
+    std::string dump;
+    for (const auto& member : lx::Automation::dumpMembers())
+        if (member.first == "battle") member.second(dump);
+    rapidjson::Document doc;
+    doc.Parse(dump.c_str());
+    ASSERT_TRUE(doc.IsObject()) << dump;
+    EXPECT_EQ(doc["waves"].GetInt(), static_cast<int>(game->round->monsters.size()));
 }
 
 } // namespace
