@@ -143,7 +143,9 @@ TEST_F(EnemyTurnTest, TheMudShieldTakesOneHitPerCharge) {
         EXPECT_EQ(wizard()->health, 30);
         ASSERT_TRUE(settle());
         EXPECT_EQ(wizard()->shownHealth, 30);
-        if (hit == 0) EXPECT_EQ(shield->charges, 1);
+        if (hit == 0) {
+            EXPECT_EQ(shield->charges, 1);
+        }
     }
     EXPECT_EQ(wizard()->getBuffByType(kBuffType_Mudshield), nullptr);
     enemy(0)->attackClock = 0;

@@ -50,7 +50,9 @@ TEST_F(SceneryTest, WavesStandInTheirSlotsWithTheRaisedOneBehind) {
             EXPECT_FLOAT_EQ(slots[1].y, 0.1f * H + 8);
             EXPECT_FLOAT_EQ(slots[0].x, W - 25 - 2 * k);
         }
-        if (c.wave.size() == 1) EXPECT_FLOAT_EQ(slots[0].x, W - 25 - 0.5f * k);
+        if (c.wave.size() == 1) {
+            EXPECT_FLOAT_EQ(slots[0].x, W - 25 - 0.5f * k);
+        }
     }
 }
 

@@ -103,12 +103,16 @@ TEST_F(SpellEffectTest, DamageAndHealingByMultiplier) {
             EXPECT_NE(out.find("No spell definition found for unknown_spell_id.\n"), std::string::npos);
         EXPECT_EQ(wizard()->health, c.wizardAfter);
         EXPECT_EQ(enemy(0)->health, c.targetAfter);
-        if (c.otherHealth >= 0) EXPECT_EQ(enemy(1)->health, c.otherAfter);
+        if (c.otherHealth >= 0) {
+            EXPECT_EQ(enemy(1)->health, c.otherAfter);
+        }
         ASSERT_TRUE(settle());
         EXPECT_EQ(wizard()->health, c.wizardAfter);
         EXPECT_EQ(wizard()->shownHealth, c.wizardAfter);
         EXPECT_EQ(enemy(0)->shownHealth, c.targetAfter);
-        if (c.otherHealth >= 0) EXPECT_EQ(enemy(1)->shownHealth, c.otherAfter);
+        if (c.otherHealth >= 0) {
+            EXPECT_EQ(enemy(1)->shownHealth, c.otherAfter);
+        }
     }
 }
 
