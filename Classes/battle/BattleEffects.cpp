@@ -7,6 +7,7 @@
 #include "presentation/GameScenery.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/Sprites.h"
 
 #include "engine/actions/Action.h"
@@ -219,9 +220,7 @@ void Game::makeMeteor(float x, float y, float delay) {
 
 void Game::makeCracks(Character* c) {
     if (!scenery) return;
-    char frame[64];
-    snprintf(frame, sizeof frame, "spells/cracks/cracks%02d.png", static_cast<int>(lrand48() % 3) + 1);
-    lx::Sprite* cracks = LoadSprite(frame);
+    lx::Sprite* cracks = LoadSprite(CracksFrameName(static_cast<int>(lrand48() % kCracksFrameCount) + 1));
     if (!cracks) return;
     cracks->setScale(scenery->scale);
     cracks->setPosition(c->node->getPosition());

@@ -3,6 +3,7 @@
 #include "presentation/BasicAnim.h"
 #include "presentation/GameScenery.h"
 #include "presentation/SoundManager.h"
+#include "shell/FrameNames.h"
 #include "shell/Sprites.h"
 
 #include "engine/actions/Action.h"
@@ -42,8 +43,8 @@ class EmptyBuff : public Buff {
 // The shield's picture stands beside the wizard while the buff lasts and fades away when it goes.
 class MudshieldBuff : public Buff {
   public:
-    MudshieldBuff() : Buff(kBuffType_Mudshield, "buffs/mudshield.png", -1, 2) {
-        iconSprite = LoadSprite("spells/mudshield.png");
+    MudshieldBuff() : Buff(kBuffType_Mudshield, kFrame_BuffMudshield, -1, 2) {
+        iconSprite = LoadSprite(kFrame_SpellMudshield);
         if (iconSprite) {
             iconSprite->retain();
             iconSprite->setAnchorPoint({0.5f, 0});
@@ -250,7 +251,7 @@ Buff* Buff::createPhasing() {
     return new PhasingBuff();
 }
 Buff* Buff::createFocus() {
-    return new EmptyBuff(kBuffType_Focus, "buffs/focus.png", -1, -1);
+    return new EmptyBuff(kBuffType_Focus, kFrame_BuffFocus, -1, -1);
 }
 Buff* Buff::createSpellFocus() {
     return new FocusBuff();

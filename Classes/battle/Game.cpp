@@ -13,6 +13,7 @@
 #include "presentation/GameScenery.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
 #include "ui/GameOverPopup.h"
@@ -94,7 +95,7 @@ bool Game::init() {
     addTouchListener(swallowingListener([this](lx::Touch* t) { return onTargetTouch(t); }));
     background->addTouchListener(swallowingListener([this](lx::Touch* t) { return onBackgroundTouch(t); }));
 
-    stageBadge = LoadSprite("ui/level_counter.png");
+    stageBadge = LoadSprite(kFrame_LevelCounter);
     if (stageBadge) {
         stageBadge->setAnchorPoint({0.5f, 0.5f});
         stageBadge->setPosition(W - 20 * s, 354 * s);
@@ -110,13 +111,13 @@ bool Game::init() {
         if (label) addChild(label, kZ_Counters);
 
     lx::Vec2 orbCentre(20 * s, 354 * s);
-    if (lx::Sprite* orbBackground = LoadSprite("ui/orb_bg.png")) {
+    if (lx::Sprite* orbBackground = LoadSprite(kFrame_OrbBg)) {
         orbBackground->setAnchorPoint({0.5f, 0.5f});
         orbBackground->setPosition(orbCentre);
         orbBackground->setScale(s);
         addChild(orbBackground, 1);
     }
-    healthOrb = LoadSprite("ui/orb_red.png");
+    healthOrb = LoadSprite(kFrame_OrbRed);
     if (healthOrb) {
         healthOrb->setAnchorPoint({0.5f, 0});
         healthOrb->setScale(s);

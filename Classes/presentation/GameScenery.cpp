@@ -6,6 +6,7 @@
 #include "presentation/Shaders.h"
 #include "presentation/TextWisp.h"
 #include "shell/Constants.h"
+#include "shell/FrameNames.h"
 #include "shell/ImageManager.h"
 #include "shell/Sprites.h"
 
@@ -50,7 +51,7 @@ bool GameScenery::init(lx::Size size, lx::Sprite* background_) {
     // The backdrop never scales figures up.
     scale = pictureHeight <= 0 || H / pictureHeight > 1 ? 1.0f : H / pictureHeight;
 
-    redRing = LoadSprite("ui/redring.png");
+    redRing = LoadSprite(kFrame_RedRing);
     if (redRing) {
         redRing->retain();
         redRing->setAnchorPoint({0.5f, 0.2f});
@@ -76,7 +77,7 @@ bool GameScenery::init(lx::Size size, lx::Sprite* background_) {
     lx::Node* centre = lx::Node::create();
     centre->setPosition(W / 2, H / 2);
     addChild(centre, kZ_Centre);
-    banner = LoadSprite("ui/bannerlevelup.png");
+    banner = LoadSprite(kFrame_BannerLevelUp);
     if (banner) {
         banner->setAnchorPoint({0.5f, 0.42f});
         banner->setScale(scale);
@@ -196,8 +197,8 @@ void GameScenery::showFlags(int kind) {
     }
     greyscaleMode(true);
     bool victory = kind == 1;
-    leftFlag = LoadSprite(victory ? "ui/flag_levelup.png" : "ui/flag_death_left.png");
-    rightFlag = LoadSprite(victory ? "ui/flag_levelup.png" : "ui/flag_death_right.png");
+    leftFlag = LoadSprite(victory ? kFrame_FlagLevelUp : kFrame_FlagDeathLeft);
+    rightFlag = LoadSprite(victory ? kFrame_FlagLevelUp : kFrame_FlagDeathRight);
     if (leftFlag) {
         float w = leftFlag->getContentSize().width;
         leftFlag->setScale(scale);

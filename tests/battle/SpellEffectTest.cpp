@@ -99,8 +99,9 @@ TEST_F(SpellEffectTest, DamageAndHealingByMultiplier) {
         ::testing::internal::CaptureStdout();
         DoSpell::run(game, s, line(kGemType_Fire, 3), true);
         std::string out = ::testing::internal::GetCapturedStdout();
-        if (s == &unknown)
+        if (s == &unknown) {
             EXPECT_NE(out.find("No spell definition found for unknown_spell_id.\n"), std::string::npos);
+        }
         EXPECT_EQ(wizard()->health, c.wizardAfter);
         EXPECT_EQ(enemy(0)->health, c.targetAfter);
         if (c.otherHealth >= 0) {
