@@ -31,7 +31,9 @@
 
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 struct Cell {
@@ -47,12 +49,12 @@ class BattleTest : public ::testing::Test {
         static bool loaded = false;
         if (loaded) return;
         loaded = true;
-        // The test monsters are read from the fixtures folder, everything else from the staged content
-        // (which the environment may name in place of this build's).
+        // The test monsters are read from the fixtures folder. The battle plays on the shipped catalogues,
+        // strings, fonts and shaders with the fixtures' plain art and skeletons, so that no test hangs on
+        // a picture's size or an animation's length in the shipped content.
         lx::FileReader::get()->setResourceRoot(LUMIVEX_FIXTURES);
         MonsterManager::get()->loadFile("battle/monsters.json");
-        const char* staged = std::getenv("LUMIVEX_RESOURCES");
-        lx::FileReader::get()->setResourceRoot(staged && *staged ? staged : LUMIVEX_RESOURCES);
+        lx::FileReader::get()->setResourceRoot(composeContent());
         lx::FileReader::get()->setSearchPaths({"large"});
         lx::Director::get()->setContentScaleFactor(2);
         lx::Atlas* atlas = lx::Atlas::load("atli/spritesheet-hd.atlas");
@@ -64,8 +66,31 @@ class BattleTest : public ::testing::Test {
         MonsterManager::get()->init();
         Strings::get()->init();
         SoundManager::get()->init();
-        std::string dir = ::testing::TempDir() + "lumivex-battle-settings";
-        lx::UserSettings::get()->open(dir);
+        lx::UserSettings::get()->open(lx::FileReader::get()->getResourceRoot() + "/settings");
+    }
+
+    // A content folder of links: the staged data, fonts, shaders and sounds, the fixtures' art and
+    // skeletons.
+    static std::string composeContent() {
+        namespace fs = std::filesystem;
+        const char* env = std::getenv("LUMIVEX_RESOURCES");
+        fs::path staged = env && *env ? env : LUMIVEX_RESOURCES;
+        fs::path art = fs::path(LUMIVEX_FIXTURES) / "battle" / "content";
+        // One folder per process: the test runner starts many of these at once.
+        fs::path root =
+            fs::path(::testing::TempDir()) / ("lumivex-battle-content-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        // Links only: removing the folder at exit leaves the linked folders alone.
+        static struct Remover {
+            fs::path path;
+            ~Remover() { fs::remove_all(path); }
+        } remover{root};
+        for (const char* dir : {"data", "fonts", "shaders", "sound"})
+            if (fs::exists(staged / dir)) fs::create_directory_symlink(staged / dir, root / dir);
+        for (const char* dir : {"atli", "large", "spine"})
+            fs::create_directory_symlink(art / dir, root / dir);
+        return root.string();
     }
 
     void SetUp() override {
