@@ -1,0 +1,9 @@
+"""Skeletons: filled in below."""
+
+
+def frames():
+    return {}
+
+
+def write(out):
+    pass
