@@ -534,7 +534,11 @@ def banner9(ctx, w, h):
 
 
 def logo(ctx, w, h):
-    glow(ctx, w * 0.5, h * 0.5, w * 0.5, CANDLE, 0.22)
+    ctx.save()
+    ctx.translate(w * 0.5, h * 0.5)
+    ctx.scale(1.0, (h * 0.5) / (w * 0.5))
+    glow(ctx, 0, 0, w * 0.5, CANDLE, 0.22)
+    ctx.restore()
     g = cairo.LinearGradient(0, 30, 0, 94)
     g.add_color_stop_rgba(0, *rgb((0xFF, 0xF0, 0xB0)))
     g.add_color_stop_rgba(0.5, *rgb(GOLD))
