@@ -1,6 +1,5 @@
 #include "ui/ScreenAutomation.h"
 
-#include "data/LevelManager.h"
 #include "shell/GameController.h"
 #include "ui/Dialog.h"
 
@@ -42,20 +41,6 @@ void appendJsonString(std::string& out, const std::string& text) {
 } // namespace
 
 void registerScreenAutomation() {
-    // Starts a level as its pre-level dialog's play button does.
-    lx::Automation::addCommand("start", [](const std::vector<std::string>& args, std::string& error) {
-        if (args.size() != 1) {
-            error = "start takes one level name";
-            return false;
-        }
-        RoundDef* level = LevelManager::get()->getByName(args[0]);
-        if (!level) {
-            error = "no level named " + args[0];
-            return false;
-        }
-        GameController::get()->startRound(level);
-        return true;
-    });
     lx::Automation::addDumpMember("screen", [](std::string& out) {
         GameController* controller = GameController::get();
         appendJsonString(out, controller ? GameController::stateName(controller->getState()) : "");
