@@ -159,7 +159,7 @@ TEST_F(SpellbookTest, WhileDraggingIsOffATouchDescribesAndNothingMoves) {
     EXPECT_EQ(controller()->getDialogs().back()->getClassName(), "SpellInfoDialog");
 }
 
-TEST_F(SpellbookTest, TheFrameButtonsAreInertOffTheBattle) {
+TEST_F(SpellbookTest, TheFrameButtonsAnswerOnlyOnTheBattle) {
     open();
     bool muted = SoundManager::get()->getMute();
     tap(element("button:mute"));
@@ -167,4 +167,12 @@ TEST_F(SpellbookTest, TheFrameButtonsAreInertOffTheBattle) {
     settle();
     EXPECT_EQ(SoundManager::get()->getMute(), muted);
     EXPECT_EQ(controller()->getState(), kState_Spellbook);
+
+    // The same frame on the battle screen answers.
+    controller()->setState(kState_Game);
+    settle();
+    tap(element("button:mute"));
+    EXPECT_NE(SoundManager::get()->getMute(), muted);
+    tap(element("button:mute"));
+    EXPECT_EQ(SoundManager::get()->getMute(), muted);
 }
