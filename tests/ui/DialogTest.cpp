@@ -81,6 +81,7 @@ TEST_F(ScreenTest, PreLevelDialogClosesOnlyOnTheDimmedArea) {
     settle();
     ASSERT_EQ(controller()->getDialogs().size(), 1u);
     Dialog* dialog = controller()->getDialogs().back();
+    lx::RefPtr<Dialog> keep(dialog);
     EXPECT_EQ(dialog->getClassName(), "PreLevelDialog");
     lx::Rect panel = dialog->panelRect();
     // Inside the panel, away from the play button: stays open.

@@ -110,6 +110,7 @@ TEST_F(ScreenTest, PostLevelButtonLeadsToTheSpellbookOrToTheMapWithStep301) {
 
     level.rewards = {spells[0]->getId()};
     PostLevelDialog* taught = PostLevelDialog::create(&level);
+    lx::RefPtr<PostLevelDialog> held(taught); // as the battle holds it
     controller()->getScreen(kState_Map)->addChild(taught, 50);
     taught->setPosition(visible().width / 2, visible().height / 2);
     tick();
