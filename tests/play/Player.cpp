@@ -1,0 +1,122 @@
+#include "Player.h"
+
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+Player::Player(long seed, const std::string& dataDir, const std::string& size) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) {
+        error = "pipe failed";
+        return;
+    }
+    pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        std::string seedText = std::to_string(seed);
+        if (size.empty())
+            execl(LUMIVEX_BINARY, LUMIVEX_BINARY, "--headless", "--no-render", "--seed", seedText.c_str(),
+                  "--data-dir", dataDir.c_str(), "--script", "-", static_cast<char*>(nullptr));
+        else
+            execl(LUMIVEX_BINARY, LUMIVEX_BINARY, "--headless", "--size", size.c_str(), "--seed",
+                  seedText.c_str(), "--data-dir", dataDir.c_str(), "--script", "-",
+                  static_cast<char*>(nullptr));
+        std::perror("exec " LUMIVEX_BINARY);
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    toGame = fdopen(in[1], "w");
+    fromGame = fdopen(out[0], "r");
+}
+
+Player::~Player() {
+    if (toGame) fclose(toGame);
+    if (fromGame) fclose(fromGame);
+    if (pid > 0) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+        }
+    }
+}
+
+bool Player::send(const std::string& line) {
+    if (!toGame) return false;
+    if (std::fputs((line + "\n").c_str(), toGame) < 0 || std::fflush(toGame) != 0) {
+        error = "the game stopped reading at: " + line;
+        return false;
+    }
+    return true;
+}
+
+bool Player::readLine(std::string& line) {
+    line.clear();
+    int c;
+    while ((c = std::fgetc(fromGame)) != EOF && c != '\n')
+        line += char(c);
+    return c != EOF || !line.empty();
+}
+
+bool Player::dump() {
+    if (!send("dump -")) return false;
+    std::string line;
+    // Diagnostics share standard output; the dump is the one line that is a JSON object.
+    while (readLine(line)) {
+        if (line.rfind("{\"", 0) != 0) continue;
+        doc.Parse(line.c_str());
+        if (doc.HasParseError() || !doc.IsObject()) {
+            error = "unreadable dump: " + line.substr(0, 200);
+            return false;
+        }
+        return true;
+    }
+    error = "the game ended before dumping";
+    return false;
+}
+
+bool Player::findElement(const std::string& name, ElementBox& out) const {
+    if (!doc.IsObject() || !doc.HasMember("elements")) return false;
+    for (const auto& e : doc["elements"].GetArray()) {
+        if (name != e["name"].GetString()) continue;
+        out.name = name;
+        out.x = e["x"].GetFloat();
+        out.y = e["y"].GetFloat();
+        out.w = e["w"].GetFloat();
+        out.h = e["h"].GetFloat();
+        return true;
+    }
+    return false;
+}
+
+std::string Player::screen() const {
+    return doc.IsObject() && doc.HasMember("screen") ? doc["screen"].GetString() : "";
+}
+
+std::string Player::topDialog() const {
+    if (!doc.IsObject() || !doc.HasMember("dialogs") || doc["dialogs"].Empty()) return "";
+    const auto& dialogs = doc["dialogs"];
+    return dialogs[dialogs.Size() - 1]["class"].GetString();
+}
+
+int Player::quit() {
+    send("quit");
+    if (toGame) {
+        fclose(toGame);
+        toGame = nullptr;
+    }
+    std::string line;
+    while (fromGame && readLine(line)) {
+    }
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    return -1;
+}

@@ -1,0 +1,201 @@
+// Runs every script of tests/scenarios against the real game binary. A script speaks of what a
+// player sees: element names from the dump, the screen, the open dialog, the saved settings.
+//   tap NAME | drag NAME NAME | wait S | settle       act (positions looked up in a fresh dump)
+//   play win | play lose                              draw chains until the battle ends that way
+//   expect screen NAME | expect dialog CLASS|none     check the dump
+//   expect element NAME | expect no-element NAME
+//   expect setting KEY [VALUE] | expect no-setting KEY
+//   screenshot NAME                                   only when LUMIVEX_SCREENSHOTS names a folder:
+//                                                     NAME-<size>.png there, drawn at LUMIVEX_SCREENSHOT_SIZE
+#include "Battler.h"
+#include "Player.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr long kSeed = 20261223;
+constexpr int kMaxTurns = 300;
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+std::string num(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+class Scenario {
+  public:
+    Scenario(Player& p, std::string shotsDir, std::string shotSize)
+        : player(p), shots(std::move(shotsDir)), size(std::move(shotSize)) {}
+
+    // Runs one line; false with `failure` set when it does not hold.
+    bool run(const std::vector<std::string>& w) {
+        const std::string& verb = w[0];
+        if (verb == "wait" || verb == "settle") return command(join(w));
+        if (verb == "tap" && w.size() == 2) {
+            ElementBox e;
+            if (!locate(w[1], e)) return false;
+            return command("tap " + num(e.x) + " " + num(e.y));
+        }
+        if (verb == "drag" && w.size() == 3) {
+            ElementBox a, b;
+            if (!locate(w[1], a) || !locate(w[2], b)) return false;
+            return command("drag " + num(a.x) + " " + num(a.y) + " " + num(b.x) + " " + num(b.y));
+        }
+        if (verb == "play" && w.size() == 2 && (w[1] == "win" || w[1] == "lose")) return play(w[1] == "win");
+        if (verb == "expect" && w.size() >= 2) return expect(w);
+        if (verb == "screenshot" && w.size() == 2)
+            return shots.empty() || command("screenshot " + shots + "/" + w[1] + "-" + size + ".png");
+        return fail("malformed line");
+    }
+
+    std::string failure;
+
+  private:
+    static std::string join(const std::vector<std::string>& w) {
+        std::string s;
+        for (const std::string& x : w)
+            s += (s.empty() ? "" : " ") + x;
+        return s;
+    }
+    bool fail(const std::string& why) {
+        failure = why;
+        return false;
+    }
+    bool command(const std::string& line) {
+        if (!player.send(line) || !player.dump()) return fail("runner: " + player.error);
+        return true;
+    }
+    bool locate(const std::string& name, ElementBox& e) {
+        if (!player.dump()) return fail("runner: " + player.error);
+        if (!player.findElement(name, e)) return fail("no element " + name + " on screen " + player.screen());
+        return true;
+    }
+    bool hasSetting(const std::string& key, std::string& value) {
+        const auto& doc = player.state();
+        if (!doc.HasMember("settings") || !doc["settings"].HasMember(key.c_str())) return false;
+        const auto& v = doc["settings"][key.c_str()];
+        value = v.IsString() ? v.GetString() : v.IsInt() ? std::to_string(v.GetInt()) : "?";
+        return true;
+    }
+    bool expect(const std::vector<std::string>& w) {
+        if (!player.dump()) return fail("runner: " + player.error);
+        const std::string& what = w[1];
+        ElementBox e;
+        std::string value;
+        if (what == "screen" && w.size() == 3)
+            return player.screen() == w[2] || fail("screen is " + player.screen());
+        if (what == "dialog" && w.size() == 3) {
+            std::string top = player.topDialog();
+            return top == (w[2] == "none" ? "" : w[2]) || fail("newest dialog is '" + top + "'");
+        }
+        if (what == "element" && w.size() == 3) return player.findElement(w[2], e) || fail("missing " + w[2]);
+        if (what == "no-element" && w.size() == 3)
+            return !player.findElement(w[2], e) || fail("present " + w[2]);
+        if (what == "setting" && w.size() == 4)
+            return (hasSetting(w[2], value) && value == w[3]) || fail(w[2] + " is '" + value + "'");
+        if (what == "setting" && w.size() == 3) return hasSetting(w[2], value) || fail(w[2] + " is not set");
+        if (what == "no-setting" && w.size() == 3) return !hasSetting(w[2], value) || fail(w[2] + " is set");
+        return fail("malformed expectation");
+    }
+
+    // Draws chains on the player's turns until the post-level panel (win) or the game-over popup
+    // (lose) appears.
+    bool play(bool win) {
+        ElementBox e;
+        for (int turn = 0; turn < kMaxTurns; ++turn) {
+            if (!command("settle")) return false;
+            bool won = player.findElement("button:ui.SPELLBOOK", e) ||
+                       (player.screen() == "game" && player.findElement("button:ui.RETURN_TO_MAP", e) &&
+                        !player.findElement("button:ui.RETRY_LEVEL", e));
+            bool lost = player.findElement("button:ui.RETRY_LEVEL", e);
+            if (won || lost) return won == win || fail(win ? "the battle was lost" : "the battle was won");
+            const auto& doc = player.state();
+            if (!doc.HasMember("battle")) return fail("no battle in the dump");
+            const auto& battle = doc["battle"];
+            if (battle["state"].GetInt() != 0) continue;
+            Board board{};
+            for (int c = 0; c < 5; ++c)
+                for (int r = 0; r < 5; ++r)
+                    board[c][r] = battle["board"][c][r].GetInt();
+            Cells chain = pickChain(board, win);
+            if (chain.empty()) return fail("no chain of one colour on the board");
+            std::string line = "chain";
+            for (auto [c, r] : chain)
+                line += " " + std::to_string(c) + " " + std::to_string(r);
+            if (!command(line)) return false;
+        }
+        return fail("the battle did not end");
+    }
+
+    Player& player;
+    std::string shots, size;
+};
+
+std::string env(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::vector<std::string> scenarioFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(LUMIVEX_SOURCE_DIR) / "tests" / "scenarios"))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path().stem().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class ScenarioTest : public ::testing::TestWithParam<std::string> {};
+
+} // namespace
+
+TEST_P(ScenarioTest, PlaysThrough) {
+    fs::path script = fs::path(LUMIVEX_SOURCE_DIR) / "tests" / "scenarios" / (GetParam() + ".txt");
+    fs::path dataDir =
+        fs::temp_directory_path() / ("lumivex-scenario-" + GetParam() + "-" + std::to_string(getpid()));
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    std::string shots = env("LUMIVEX_SCREENSHOTS", "");
+    std::string size = env("LUMIVEX_SCREENSHOT_SIZE", "640x1136");
+    Player player(kSeed, dataDir.string(), shots.empty() ? "" : size);
+    ASSERT_TRUE(player.error.empty()) << player.error;
+    Scenario scenario(player, shots, size);
+
+    std::ifstream in(script);
+    ASSERT_TRUE(in) << script;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string code = line.substr(0, line.find('#'));
+        std::vector<std::string> w = words(code);
+        if (w.empty()) continue;
+        ASSERT_TRUE(scenario.run(w)) << script.filename().string() << ":" << number << ": " << line << "\n  "
+                                     << scenario.failure;
+    }
+    EXPECT_EQ(player.quit(), 0);
+    fs::remove_all(dataDir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ScenarioTest, ::testing::ValuesIn(scenarioFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
