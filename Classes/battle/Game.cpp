@@ -176,6 +176,8 @@ void Game::dropDialogs() {
 }
 
 void Game::setup() {
+    // A retry starts over on the screen already shown, so no screen change takes the old panels away.
+    dropDialogs();
     delete wizard;
     wizard = new Wizard();
     wizard->maxHealth = wizard->health = wizard->shownHealth = kWizardHealth;

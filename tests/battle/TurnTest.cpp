@@ -1,6 +1,7 @@
 #include "BattleFixture.h"
 
 #include "presentation/BasicProjectile.h"
+#include "ui/GameOverPopup.h"
 
 #include "engine/input/Touch.h"
 
@@ -194,9 +195,21 @@ TEST_F(TurnTest, ALostBattleShowsTheGameOverPopupAfterTheDeath) {
     ASSERT_TRUE(game->onCastSpell(line(kGemType_Air, 2)));
     EXPECT_EQ(wizard()->health, 0);
     ASSERT_TRUE(settle());
-    EXPECT_NE(game->gameOverPopup, nullptr);
-    EXPECT_EQ(game->scenery->leftFlag != nullptr, true);
+    ASSERT_NE(game->gameOverPopup, nullptr);
+    EXPECT_EQ(game->gameOverPopup->getParent(), game);
+    EXPECT_NE(game->scenery->leftFlag, nullptr);
+    EXPECT_EQ(game->scenery->title->getString(), Strings::translate("level_end.GAME_OVER"));
     EXPECT_FALSE(game->grid->isActive());
+    EXPECT_EQ(SaveData::isLevelComplete("test_level"), 0);
+
+    // The retry starts the level over on the same screen: the popup goes, the wizard is whole again.
+    lx::RefPtr<GameOverPopup> popup(game->gameOverPopup);
+    game->restartRound();
+    EXPECT_EQ(game->gameOverPopup, nullptr);
+    EXPECT_EQ(popup->getParent(), nullptr);
+    EXPECT_EQ(wizard()->health, 30);
+    EXPECT_EQ(enemy(0)->health, 40);
+    EXPECT_TRUE(game->grid->isActive());
 }
 
 } // namespace
