@@ -24,7 +24,7 @@ GLRenderer::~GLRenderer() {
 }
 
 bool GLRenderer::init(std::string& error) {
-    quads_.resize(kMaxQuads);
+    quads_.reset(new Quad[kMaxQuads]);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     std::vector<uint16_t> indices(size_t(kMaxQuads) * 6);
@@ -161,7 +161,7 @@ void GLRenderer::flush() {
             break;
         }
     }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count_ * sizeof(Quad)), quads_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count_ * sizeof(Quad)), quads_.get(), GL_STREAM_DRAW);
     ++uploads_;
     glDrawElements(GL_TRIANGLES, GLsizei(count_ * 6), GL_UNSIGNED_SHORT, nullptr);
     ++current_.drawCalls;

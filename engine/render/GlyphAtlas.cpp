@@ -111,13 +111,19 @@ const GlyphImage& GlyphAtlas::glyph(Font* font, int glyphIndex, float pixelSize,
         }
         int px = 0, py = 0;
         if (place(w, h, px, py)) {
-            // White, premultiplied: every channel carries the coverage.
-            std::vector<uint8_t> rgba(size_t(w) * h * 4);
-            for (size_t i = 0; i < coverage.size(); ++i) {
-                rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = coverage[i];
+            // White, premultiplied: every channel carries the coverage. A transparent one-texel rim
+            // goes with it, so filtering at the glyph's edge reads defined, empty texels.
+            const int bw = w + 2, bh = h + 2;
+            std::vector<uint8_t> rgba(size_t(bw) * bh * 4, 0);
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    uint8_t c = coverage[size_t(y) * w + x];
+                    uint8_t* p = &rgba[(size_t(y + 1) * bw + x + 1) * 4];
+                    p[0] = p[1] = p[2] = p[3] = c;
+                }
             }
             Texture* page = pages_.back();
-            page->updateRegion(px, py, w, h, rgba.data());
+            page->updateRegion(px - 1, py - 1, bw, bh, rgba.data());
             image.page = page;
             image.u0 = float(px) / kPageSize;
             image.v0 = float(py) / kPageSize;

@@ -50,8 +50,7 @@ Size Texture::getContentSize() const {
 
 Texture* Texture::createBlank(int width, int height) {
     Texture* texture = createObject<Texture>();
-    std::vector<uint8_t> zeros(size_t(width) * height * 4, 0);
-    texture->upload(width, height, zeros.data());
+    texture->upload(width, height, nullptr);
     return texture;
 }
 

@@ -20,7 +20,8 @@ class Texture : public Ref {
     unsigned getHandle() const { return handle_; } // GL name; 0 under the null renderer
     const std::string& getPath() const { return path_; }
 
-    // A texture of the given size, transparent black, owned by the caller (glyph pages use this).
+    // A texture of the given size with undefined pixels, owned by the caller; glyph pages use it and
+    // write every texel they sample.
     static Texture* createBlank(int width, int height);
     // Replaces a rectangle (x, y from the top-left) with premultiplied RGBA8 rows, top row first.
     void updateRegion(int x, int y, int width, int height, const uint8_t* premultipliedRgba);
@@ -30,7 +31,8 @@ class Texture : public Ref {
     unsigned handle_ = 0;
     std::string path_;
     bool init() { return true; }
-    // Uploads premultiplied RGBA8 rows (top row first) as the whole picture; no GL, no upload.
+    // Uploads premultiplied RGBA8 rows (top row first) as the whole picture (null: undefined pixels);
+    // without GL only the size is kept.
     void upload(int width, int height, const uint8_t* premultipliedRgba);
     ~Texture() override;
 };
