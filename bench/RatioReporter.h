@@ -16,7 +16,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[baseName(run.benchmark_name())] = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+                times_[baseName(run.benchmark_name())] = {run.GetAdjustedCPUTime(),
+                                                          run.GetAdjustedRealTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -30,12 +31,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
     // Wall time only, for benchmarks that time whole processes by hand.
-    void printWallRatio(const char* label, const std::string& ours, const std::string& peer, double goal) const {
+    void printWallRatio(const char* label, const std::string& ours, const std::string& peer,
+                        double goal) const {
         auto a = times_.find(ours), b = times_.find(peer);
         if (a == times_.end() || b == times_.end() || b->second.real <= 0) return;
         double real = a->second.real / b->second.real;
-        std::printf("%s: %s / %s  wall time ratio %.3f (goal at most %.2f: %s)\n", label, ours.c_str(), peer.c_str(),
-                    real, goal, real <= goal ? "met" : "not met");
+        std::printf("%s: %s / %s  wall time ratio %.3f (goal at most %.2f: %s)\n", label, ours.c_str(),
+                    peer.c_str(), real, goal, real <= goal ? "met" : "not met");
     }
 
   private:

@@ -31,7 +31,8 @@ void BM_TickNodesMovingAndFading(benchmark::State& state) {
         })));
     }
     lx::Director* director = lx::Director::get();
-    for (auto _ : state) director->tick();
+    for (auto _ : state)
+        director->tick();
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
     lx::Director::get()->reset();
 }
@@ -52,7 +53,7 @@ void BM_TouchThroughListeners(benchmark::State& state) {
             ++offered;
             bool hit = n->getBoundingBox().containsPoint(t->getLocation());
             benchmark::DoNotOptimize(hit);
-            return false;   // never claimed, so every listener is asked
+            return false; // never claimed, so every listener is asked
         };
         n->addTouchListener(l);
     }

@@ -22,8 +22,8 @@
 namespace {
 
 constexpr int kSprites = 10000;
-constexpr int kWidth = 360, kHeight = 640;   // the game's default frame
-constexpr int kPage = 256, kCell = 16;        // one page of 16 x 16 frames
+constexpr int kWidth = 360, kHeight = 640; // the game's default frame
+constexpr int kPage = 256, kCell = 16;     // one page of 16 x 16 frames
 
 // The page: a different colour in each cell, a soft-edged disc in each.
 std::vector<uint32_t> pagePixels() {
@@ -53,7 +53,8 @@ std::vector<Mover> movers() {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) / float(1 << 24);
     };
-    for (Mover& s : m) s = {next() * kWidth, next() * kHeight, next() * 4 - 2, next() * 4 - 2, int(next() * 256)};
+    for (Mover& s : m)
+        s = {next() * kWidth, next() * kHeight, next() * 4 - 2, next() * 4 - 2, int(next() * 256)};
     return m;
 }
 
@@ -91,11 +92,12 @@ void BM_LumivexSprites(benchmark::State& state) {
         director->setContentScaleFactor(1);
         director->setRenderer(&renderer);
         std::vector<uint32_t> px = pagePixels();
-        lx::Texture* page = lx::TextureCache::get()->fromPixels("bench-page", kPage, kPage,
-                                                                reinterpret_cast<const unsigned char*>(px.data()));
+        lx::Texture* page = lx::TextureCache::get()->fromPixels(
+            "bench-page", kPage, kPage, reinterpret_cast<const unsigned char*>(px.data()));
         std::vector<lx::SpriteFrame*> frames;
         for (int i = 0; i < 256; ++i) {
-            frames.push_back(lx::SpriteFrame::create(page, lx::Rect(float(i % 16 * kCell), float(i / 16 * kCell), kCell, kCell)));
+            frames.push_back(lx::SpriteFrame::create(
+                page, lx::Rect(float(i % 16 * kCell), float(i / 16 * kCell), kCell, kCell)));
             frames.back()->retain();
         }
         lx::Scene* scene = lx::Scene::create();
@@ -120,7 +122,8 @@ void BM_LumivexSprites(benchmark::State& state) {
         state.counters["quads"] = renderer.lastFrame().quads;
         director->reset();
         director->setRenderer(nullptr);
-        for (lx::SpriteFrame* f : frames) f->release();
+        for (lx::SpriteFrame* f : frames)
+            f->release();
         lx::TextureCache::get()->clear();
         lx::AutoreleasePool::drain();
     }
@@ -144,7 +147,8 @@ void sdlSprites(benchmark::State& state, const char* driver) {
     SDL_GetRendererInfo(renderer, &info);
     state.SetLabel(info.name);
     std::vector<uint32_t> px = pagePixels();
-    SDL_Texture* page = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
+    SDL_Texture* page =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
     SDL_UpdateTexture(page, nullptr, px.data(), kPage * 4);
     SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
     std::vector<Mover> m = movers();
@@ -163,7 +167,8 @@ void sdlSprites(benchmark::State& state, const char* driver) {
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        for (int i = 0; i < kSprites; ++i) SDL_RenderCopyF(renderer, page, &sources[size_t(i)], &rects[size_t(i)]);
+        for (int i = 0; i < kSprites; ++i)
+            SDL_RenderCopyF(renderer, page, &sources[size_t(i)], &rects[size_t(i)]);
         SDL_RenderPresent(renderer);
     }
     SDL_DestroyTexture(page);
@@ -171,8 +176,12 @@ void sdlSprites(benchmark::State& state, const char* driver) {
     SDL_DestroyWindow(window);
 }
 
-void BM_SdlRendererDefault(benchmark::State& state) { sdlSprites(state, ""); }
-void BM_SdlRendererGLES2(benchmark::State& state) { sdlSprites(state, "opengles2"); }
+void BM_SdlRendererDefault(benchmark::State& state) {
+    sdlSprites(state, "");
+}
+void BM_SdlRendererGLES2(benchmark::State& state) {
+    sdlSprites(state, "opengles2");
+}
 
 BENCHMARK(BM_LumivexSprites)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SdlRendererDefault)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -11,10 +11,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <vector>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -39,7 +39,8 @@ double firstFrameSeconds(const std::vector<std::string>& argv) {
         setenv("ALSOFT_DRIVERS", "null", 1);
         setenv("LUMIVEX_QUIT_AFTER_FIRST_FRAME", "1", 1);
         std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
@@ -47,7 +48,8 @@ double firstFrameSeconds(const std::vector<std::string>& argv) {
     close(pipeFds[1]);
     std::string output;
     char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, size_t(n));
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, size_t(n));
     close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -79,8 +81,12 @@ std::string dataDir() {
     return dir;
 }
 
-void BM_LumivexFirstFrame(benchmark::State& state) { run(state, {LUMIVEX_BINARY, "--data-dir", dataDir()}); }
-void BM_BareSdlWindowFirstFrame(benchmark::State& state) { run(state, {BARE_SDL_WINDOW}); }
+void BM_LumivexFirstFrame(benchmark::State& state) {
+    run(state, {LUMIVEX_BINARY, "--data-dir", dataDir()});
+}
+void BM_BareSdlWindowFirstFrame(benchmark::State& state) {
+    run(state, {BARE_SDL_WINDOW});
+}
 
 BENCHMARK(BM_BareSdlWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LumivexFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -91,7 +97,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printWallRatio("start to first presented frame", "BM_LumivexFirstFrame", "BM_BareSdlWindowFirstFrame",
-                            1.5);
+    reporter.printWallRatio("start to first presented frame", "BM_LumivexFirstFrame",
+                            "BM_BareSdlWindowFirstFrame", 1.5);
     return 0;
 }

@@ -9,14 +9,18 @@ bool g_available = false;
 unsigned g_generation = 0;
 } // namespace
 
-bool available() { return g_available; }
+bool available() {
+    return g_available;
+}
 
 void setAvailable(bool on) {
     if (on && !g_available) ++g_generation;
     g_available = on;
 }
 
-unsigned contextGeneration() { return g_generation; }
+unsigned contextGeneration() {
+    return g_generation;
+}
 
 bool checkErrors(const char* where) {
     if (!g_available) return true;

@@ -46,7 +46,7 @@ class GLRenderer : public Renderer {
     Rect viewport_;
     Size world_; // visible size in points, read when a frame begins
     float mvp_[16] = {};
-    std::unique_ptr<Quad[]> quads_;   // left uninitialised: pages are touched only as quads arrive
+    std::unique_ptr<Quad[]> quads_; // left uninitialised: pages are touched only as quads arrive
     unsigned count_ = 0;
     Texture* texture_ = nullptr;
     ProgramState* state_ = nullptr;

@@ -136,8 +136,9 @@ Program* Program::defaultProgram() {
     static Holder held;
     static unsigned generation = 0;
     // Built again in a new context, or when a context appeared after a program made without one.
-    if (held.program && gl::available() && (!held.program->handle_ || generation != gl::contextGeneration())) {
-        held.program->handle_ = 0;   // its context is gone, and the program with it
+    if (held.program && gl::available() &&
+        (!held.program->handle_ || generation != gl::contextGeneration())) {
+        held.program->handle_ = 0; // its context is gone, and the program with it
         held.program->release();
         held.program = nullptr;
     }

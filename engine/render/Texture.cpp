@@ -129,7 +129,8 @@ Texture* TextureCache::white() {
     static unsigned generation = 0;
     auto found = cached().find(kWhiteKey);
     // The texel is made again for a new context (the old one's texture went with it).
-    if (found != cached().end() && (!gl::available() || generation == gl::contextGeneration())) return found->second;
+    if (found != cached().end() && (!gl::available() || generation == gl::contextGeneration()))
+        return found->second;
     if (found != cached().end()) found->second->handle_ = 0;
     generation = gl::contextGeneration();
     const unsigned char texel[4] = {255, 255, 255, 255};
