@@ -47,17 +47,8 @@ std::vector<ElementInfo> Elements::list() {
         const Entry& e = it->second;
         Rect local =
             e.hasRect ? e.rect : Rect(0, 0, node->getContentSize().width, node->getContentSize().height);
-        Affine t = node->getNodeToWorldTransform();
-        Vec2 c[4] = {t.apply({local.minX(), local.minY()}), t.apply({local.maxX(), local.minY()}),
-                     t.apply({local.minX(), local.maxY()}), t.apply({local.maxX(), local.maxY()})};
-        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-        for (const Vec2& p : c) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
-        out.push_back({e.name, Vec2((x0 + x1) / 2, (y0 + y1) / 2), Size(x1 - x0, y1 - y0)});
+        Rect world = node->getNodeToWorldTransform().applyToRect(local);
+        out.push_back({e.name, Vec2(world.midX(), world.midY()), world.size});
     });
     // The walk goes back to front; the list is front-most first.
     std::reverse(out.begin(), out.end());

@@ -202,17 +202,7 @@ Vec2 Node::convertToNodeSpace(Vec2 world) const {
 }
 
 Rect Node::getBoundingBox() const {
-    Affine t = getNodeToParentTransform();
-    Vec2 corners[4] = {t.apply({0, 0}), t.apply({size_.width, 0}), t.apply({0, size_.height}),
-                       t.apply({size_.width, size_.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return getNodeToParentTransform().applyToRect(Rect(0, 0, size_.width, size_.height));
 }
 
 // --- colour ----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // transform. Positions are in design points, y up, origin at the bottom-left.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -81,6 +82,19 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     static Affine identity() { return {}; }
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The axis-aligned hull of a rectangle's four transformed corners.
+    Rect applyToRect(const Rect& r) const {
+        Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                     apply({r.maxX(), r.maxY()})};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (const Vec2& q : p) {
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
     // (this * o): first o, then this.
     Affine operator*(const Affine& o) const {
         Affine r;
