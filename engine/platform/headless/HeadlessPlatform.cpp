@@ -15,12 +15,10 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
 
     NullRenderer nullRenderer;
     Renderer* renderer = &nullRenderer;
-    bool gl = false;
     if (!options.noRender) {
         std::string error;
         if (Renderer* offscreen = createOffscreenGLRenderer(options.width, options.height, error)) {
             renderer = offscreen;
-            gl = true;
         } else {
             std::fprintf(stderr, "lumivex: no offscreen GL (%s); drawing with the null renderer\n",
                          error.c_str());
@@ -43,7 +41,8 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
 
     shutdownEngine();
     director->setRenderer(nullptr);
-    if (gl) destroyOffscreenGL();
+    // An offscreen GL context stays until the process ends: tearing it down unloads the driver, whose
+    // own allocations would then show up as leaks under the sanitizer.
     return status;
 }
 
