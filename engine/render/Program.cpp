@@ -36,6 +36,15 @@ void main() {
 }
 )";
 
+// The compile or link log of a shader or program, through the matching pair of GL queries.
+template <class GetInt, class GetLog> std::string infoLog(GLuint object, GetInt getInt, GetLog getLog) {
+    GLint length = 0;
+    getInt(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(size_t(length > 1 ? length : 1), '\0');
+    getLog(object, GLsizei(log.size()), nullptr, log.data());
+    return log.data();
+}
+
 GLuint compile(GLenum type, const std::string& source, const std::string& name) {
     GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -44,12 +53,9 @@ GLuint compile(GLenum type, const std::string& source, const std::string& name) 
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(size_t(length > 1 ? length : 1), '\0');
-        glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
         std::fprintf(stderr, "Program %s: the %s shader does not compile: %s\n", name.c_str(),
-                     type == GL_VERTEX_SHADER ? "vertex" : "fragment", log.data());
+                     type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                     infoLog(shader, glGetShaderiv, glGetShaderInfoLog).c_str());
         glDeleteShader(shader);
         return 0;
     }
@@ -93,11 +99,8 @@ bool Program::initFromSource(const std::string& vs, const std::string& fs, const
     GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(size_t(length > 1 ? length : 1), '\0');
-        glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
-        std::fprintf(stderr, "Program %s does not link: %s\n", name.c_str(), log.data());
+        std::fprintf(stderr, "Program %s does not link: %s\n", name.c_str(),
+                     infoLog(program, glGetProgramiv, glGetProgramInfoLog).c_str());
         glDeleteProgram(program);
         return false;
     }

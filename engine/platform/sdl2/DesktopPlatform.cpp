@@ -27,12 +27,8 @@ class FingerIds {
   public:
     int begin(SDL_FingerID finger) {
         int id = 1;
-        for (bool taken = true; taken; ++id) {
-            taken = false;
-            for (const auto& entry : ids_)
-                taken = taken || entry.second == id;
-            if (!taken) break;
-        }
+        while (inUse(id))
+            ++id;
         ids_[finger] = id;
         return id;
     }
@@ -43,6 +39,12 @@ class FingerIds {
     void end(SDL_FingerID finger) { ids_.erase(finger); }
 
   private:
+    bool inUse(int id) const {
+        for (const auto& entry : ids_) {
+            if (entry.second == id) return true;
+        }
+        return false;
+    }
     std::map<SDL_FingerID, int> ids_;
 };
 
