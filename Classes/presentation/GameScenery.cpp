@@ -107,6 +107,22 @@ void GameScenery::update(float dt) {
     if (greyness < 1) greyness += 0.5f * dt;
     if (background && background->getProgramState())
         background->getProgramState()->setUniformFloat("u_greyness", greyness);
+    // Back in full colour the fade program draws exactly as the plain one does; going back to the plain
+    // one lets the figures batch with the rest of the scenery again.
+    if (greyState && !towardGrey && greyness >= 1) dropGreyState();
+}
+
+void GameScenery::dropGreyState() {
+    auto plain = [this](lx::Node* node) {
+        if (node && node->getProgramState() == greyState) node->setProgramState(nullptr);
+    };
+    plain(background);
+    plain(wizard);
+    if (enemies)
+        for (Enemy* e : *enemies)
+            plain(e->node);
+    greyState->release();
+    greyState = nullptr;
 }
 
 bool GameScenery::isBusy() const {
@@ -161,6 +177,7 @@ void GameScenery::setRedRingVisibility(bool visible) {
 
 void GameScenery::greyscaleMode(bool on) {
     setRedRingVisibility(!on);
+    towardGrey = on;
     lx::Program* program = Shaders::greyscale();
     if (greyState) greyState->release();
     greyState = program ? lx::ProgramState::create(program) : nullptr;

@@ -27,7 +27,7 @@ class GameScenery : public lx::Layer {
     }
     bool init(lx::Size size, lx::Sprite* background);
     void update(float dt) override;
-    // Busy while the grey fade runs.
+    // Busy while the grey fade runs. A fade back to colour ends with the figures on the plain program.
     bool isBusy() const override;
 
     // enemies: the wave's list, owned by the battle and read until the next call.
@@ -58,5 +58,8 @@ class GameScenery : public lx::Layer {
     ~GameScenery() override;
 
   private:
+    void dropGreyState();
+
     lx::ProgramState* greyState = nullptr;
+    bool towardGrey = false;
 };

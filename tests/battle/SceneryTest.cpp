@@ -101,7 +101,15 @@ TEST_F(SceneryTest, FlagsComeWithTheGreyFadeAndGoWithTheNextWave) {
     ticks(7);
     EXPECT_EQ(left->getParent(), nullptr);
     left->release();
-    EXPECT_EQ(s->background->getProgramState()->getUniformInt("u_direction"), -1);
+    lx::ProgramState* back = s->background->getProgramState();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getUniformInt("u_direction"), -1);
+    EXPECT_EQ(enemy(0)->node->getProgramState(), back);
+    ticks(121);
+    EXPECT_FALSE(s->isBusy());
+    EXPECT_EQ(s->background->getProgramState(), nullptr) << "back in colour, the plain program draws";
+    EXPECT_EQ(enemy(0)->node->getProgramState(), nullptr);
+    EXPECT_EQ(s->wizard->getProgramState(), nullptr);
 }
 
 TEST_F(SceneryTest, TextWispsRiseApartAndRemoveThemselves) {
