@@ -64,6 +64,11 @@ bool chainCommand(const std::vector<std::string>& args, std::string& error) {
         error = "chain: there is no battle";
         return false;
     }
+    GameController* controller = GameController::get();
+    if (controller && controller->getState() != kState_Game) {
+        error = "chain: the battle screen is not shown";
+        return false;
+    }
     if (args.size() < 2 || args.size() % 2 != 0) {
         error = "chain: expected COL ROW pairs";
         return false;

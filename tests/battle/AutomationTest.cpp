@@ -126,8 +126,12 @@ class BattleRunnerTest : public BattleTest {
 
 TEST_F(BattleRunnerTest, StartOpensTheBattleOfThatLevel) {
     const lx::Automation::Command* start = lx::Automation::findCommand("start");
+    const lx::Automation::Command* chain = lx::Automation::findCommand("chain");
     ASSERT_NE(start, nullptr);
+    ASSERT_NE(chain, nullptr);
     std::string error;
+    EXPECT_FALSE((*chain)({"0", "0", "0", "1"}, error)) << "no board to draw on from the map";
+    EXPECT_NE(error.find("not shown"), std::string::npos);
     ASSERT_TRUE((*start)({"1"}, error)) << error;
     ticks(30);
     EXPECT_EQ(GameController::get()->getState(), kState_Game);
