@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
 using lx::runSkeletonProbe;
 
 namespace {
@@ -105,4 +109,32 @@ TEST(SkeletonProbe, BadArgumentsAndFilesFailWithAMessage) {
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
         EXPECT_TRUE(out.empty());
     }
+}
+
+// The executable itself: JSON on standard output, the artist's warnings on standard error, status 0.
+// It is built beside the game, in the build tree's engine/skeleton/probe folder.
+TEST(SkeletonProbe, ExecutablePrintsTheJsonOnStandardOutput) {
+    namespace fs = std::filesystem;
+    fs::path probe =
+        fs::path(LUMIVEX_BINARY).parent_path().parent_path() / "engine/skeleton/probe/lumivex-skeleton-probe";
+    ASSERT_TRUE(fs::exists(probe)) << probe;
+    std::string command = "'" + probe.string() + "' '" + fixturePath("regions-4x.atlas") + "' '" +
+                          fixturePath("pose.json") + "' reach 1 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    rapidjson::Document doc;
+    doc.Parse(out.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << out;
+    // At 1 s the arm has turned back to 0 and the root stands at (10, 20) + (80, 40); the root's x scale
+    // of 2 flattens the hand's 45 degree shear to 26.57 degrees.
+    expectBones(doc["samples"][0], {{"root", 90, 60, 0},
+                                    {"arm", 110, 60, 0},
+                                    {"hand", 150, 60, 26.5651},
+                                    {"tip", 178.2843, 74.1421, 26.5651}});
 }
