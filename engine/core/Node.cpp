@@ -266,9 +266,11 @@ void Node::forEachVisibleInDrawOrder(const std::function<void(Node*)>& fn) {
     sortChildren();
     // The callback only looks; the walk takes no copies, so it stays cheap on big trees.
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->z_ < 0; ++i) children_[i]->forEachVisibleInDrawOrder(fn);
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i)
+        children_[i]->forEachVisibleInDrawOrder(fn);
     fn(this);
-    for (; i < children_.size(); ++i) children_[i]->forEachVisibleInDrawOrder(fn);
+    for (; i < children_.size(); ++i)
+        children_[i]->forEachVisibleInDrawOrder(fn);
 }
 
 bool Node::isVisibleInTree() const {
@@ -348,25 +350,41 @@ void Node::removeAllTouchListeners() {
 
 // --- life cycle ------------------------------------------------------------------------------------
 
+namespace {
+// The children at this moment, each held for the walk: an onEnter or onExit of one child (game code)
+// may remove a sibling.
+struct HeldChildren {
+    std::vector<Node*> nodes;
+    explicit HeldChildren(const std::vector<Node*>& kids) : nodes(kids) {
+        for (Node* n : nodes)
+            n->retain();
+    }
+    ~HeldChildren() {
+        for (Node* n : nodes)
+            n->release();
+    }
+};
+} // namespace
+
 void Node::onEnter() {
     running_ = true;
-    std::vector<Node*> kids = getChildren();
-    for (Node* child : kids)
+    HeldChildren kids(getChildren());
+    for (Node* child : kids.nodes)
         if (child->parent_ == this && !child->running_) child->onEnter();
 }
 
 void Node::onExit() {
     running_ = false;
-    std::vector<Node*> kids = getChildren();
-    for (Node* child : kids)
+    HeldChildren kids(getChildren());
+    for (Node* child : kids.nodes)
         if (child->parent_ == this && child->running_) child->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleUpdate();
-    std::vector<Node*> kids = children_;
-    for (Node* child : kids)
+    HeldChildren kids(children_);
+    for (Node* child : kids.nodes)
         child->cleanup();
 }
 

@@ -158,3 +158,27 @@ TEST_F(NodeTree, TreesWithActionsListenersAndElementsLeaveNothingBehind) {
     scene_->removeAllChildren();
     ticks(1);
 }
+
+TEST_F(NodeTree, ExitHandlerThatRemovesASiblingLeavesTheWalkIntact) {
+    struct Remover : Node {
+        Node* sibling = nullptr;
+        int exits = 0;
+        void onExit() override {
+            Node::onExit();
+            ++exits;
+            if (sibling) sibling->removeFromParent();
+        }
+    };
+    Node* parent = addNode();
+    Remover* first = new Remover();
+    first->autorelease();
+    parent->addChild(first);
+    Node* second = addNode(parent);
+    first->sibling = second;
+    ticks(1);   // the pool lets go: the parent holds the only reference to `second`
+    parent->retain();
+    parent->removeFromParent();
+    EXPECT_EQ(first->exits, 1);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    parent->release();
+}
