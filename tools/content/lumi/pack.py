@@ -151,6 +151,6 @@ def write_png(img, path, quantize=False, colours=256):
     """Writes a PNG with no metadata; optionally reduced with pngquant, always recompressed by optipng."""
     img.save(path, optimize=False, compress_level=9)
     if quantize:
-        subprocess.run(["pngquant", "--force", "--strip", "--speed", "1", "--quality", "70-100",
+        subprocess.run(["pngquant", "--force", "--strip", "--speed", "1",
                         "--output", path, str(colours), path], check=False)
     subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", path], check=True)
