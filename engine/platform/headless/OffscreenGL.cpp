@@ -126,6 +126,12 @@ Renderer* createOffscreenGLRenderer(int widthPixels, int heightPixels, std::stri
             destroyOffscreenGL();
             return nullptr;
         }
+    } else if (!eglMakeCurrent(c.display, c.surface, c.surface, c.context)) {
+        // Another context (a window's) may have been current since.
+        error = "eglMakeCurrent failed";
+        return nullptr;
+    } else {
+        gl::setAvailable(true);
     }
     if (!makeFramebuffer(widthPixels, heightPixels, error)) {
         destroyOffscreenGL();
