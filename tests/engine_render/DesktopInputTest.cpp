@@ -4,11 +4,13 @@
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/headless/OffscreenGL.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace lx {
@@ -79,6 +81,11 @@ void pushWindowEvent(Uint8 event) {
 
 TEST(DesktopInput, EventsBecomeTouchesAndLifeCycleCalls) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // SDL unloads the GL driver when it quits, and the leak checker then reports the driver's own
+    // globals from an unknown module; the offscreen context keeps the driver loaded, as the other
+    // drawing tests of this program do.
+    std::string error;
+    ASSERT_NE(createOffscreenGLRenderer(1, 1, error), nullptr) << error;
     RunOptions options;
     options.width = 360;
     options.height = 640;
