@@ -32,7 +32,7 @@ class Dialog : public lx::Layer {
     // The panel in scene points: centred on the visible area.
     lx::Rect panelRect() const;
 
-    // What the runner's dump lists for the dialog.
+    // What the runner's dump lists for the dialog: its class and the title it shows.
     const std::string& getClassName() const { return className; }
     const std::string& getTitle() const { return title; }
 

@@ -56,7 +56,7 @@ bool PreLevelDialog::init(RoundDef* level) {
 
     if (!Dialog::init(true, true, w, h)) return false;
     addPanel();
-    describe("PreLevelDialog", n);
+    describe("PreLevelDialog", Strings::translate("level_name." + n));
 
     float bannerY = h / 2 - bannerH / 4;
     float descY = bannerY - 8 - bannerH / 2 - descH / 2;

@@ -3,6 +3,7 @@
 
 #include "data/LevelManager.h"
 #include "data/SaveData.h"
+#include "data/Strings.h"
 #include "ui/Dialog.h"
 #include "ui/MapScreen.h"
 #include "ui/MapScroll.h"
@@ -105,7 +106,7 @@ TEST_F(ScreenTest, ATapMovingFourPointsOpensTheLevelAndFiveDoesNot) {
     EXPECT_TRUE(controller()->getDialogs().empty());
     drag({at, at + lx::Vec2(4, 0)});
     ASSERT_EQ(controller()->getDialogs().size(), 1u);
-    EXPECT_EQ(controller()->getDialogs().back()->getTitle(), first->name);
+    EXPECT_EQ(controller()->getDialogs().back()->getTitle(), Strings::translate("level_name." + first->name));
 }
 
 TEST_F(ScreenTest, ATouchStartingOutsideTheWindowNeverScrolls) {
