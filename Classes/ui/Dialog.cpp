@@ -95,6 +95,13 @@ bool OneShotDialog::init(std::string text) {
     return true;
 }
 
+void closeAndGoToMap(lx::ImageButton* button) {
+    button->setEnabled(false);
+    SoundManager::get()->playEffect(kSoundEffect_UISelect);
+    GameController::get()->popDialog();
+    GameController::get()->setState(kState_Map);
+}
+
 lx::ImageButton* makeDialogButton(const std::string& title, const std::string& nameKey) {
     lx::ImageButton* button =
         lx::ImageButton::createWithFrameNames(kFrame_ButtonUp, kFrame_ButtonDown, kFrame_ButtonDown);

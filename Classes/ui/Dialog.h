@@ -62,3 +62,7 @@ class OneShotDialog : public Dialog {
 // "ui/button_down.png", title in the body font at 18 points. The button is registered for the
 // runner's dump as "button:" + nameKey.
 lx::ImageButton* makeDialogButton(const std::string& title, const std::string& nameKey);
+
+// What a dialog's return-to-map button does: it stops answering (a second tap during the fade-out does
+// nothing), closes the dialog and selects the map.
+void closeAndGoToMap(lx::ImageButton* button);

@@ -1,9 +1,7 @@
 #include "ui/GotoMapConfirmationDialog.h"
 
 #include "data/Strings.h"
-#include "presentation/SoundManager.h"
 #include "shell/Constants.h"
-#include "shell/GameController.h"
 
 #include "engine/nodes/ImageButton.h"
 #include "engine/nodes/Label.h"
@@ -20,12 +18,7 @@ bool GotoMapConfirmationDialog::init() {
     question->setPosition(0, 25);
     addChild(question, 1);
     go->setPosition(0, 30 - h / 2);
-    go->onClick = [](lx::ImageButton* button) {
-        button->setEnabled(false);
-        SoundManager::get()->playEffect(kSoundEffect_UISelect);
-        GameController::get()->popDialog();
-        GameController::get()->setState(kState_Map);
-    };
+    go->onClick = closeAndGoToMap;
     addChild(go, 1);
     return true;
 }

@@ -3,7 +3,6 @@
 #include "data/Strings.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
-#include "shell/GameController.h"
 
 #include "engine/core/Director.h"
 #include "engine/nodes/ImageButton.h"
@@ -33,12 +32,7 @@ bool OptionsDialog::init() {
     addChild(mute, 1);
 
     leave->setPosition(0, 30 - h / 2);
-    leave->onClick = [](lx::ImageButton* button) {
-        button->setEnabled(false);
-        SoundManager::get()->playEffect(kSoundEffect_UISelect);
-        GameController::get()->popDialog();
-        GameController::get()->setState(kState_Map);
-    };
+    leave->onClick = closeAndGoToMap;
     addChild(leave, 1);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "presentation/SoundManager.h"
 #include "ui/Banner.h"
 #include "ui/Dialog.h"
+#include "ui/GotoMapConfirmationDialog.h"
 #include "ui/OptionsDialog.h"
 #include "ui/PreLevelDialog.h"
 #include "ui/SpellBlob.h"
@@ -16,14 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-std::vector<float> tileXs(lx::Node* parent) {
-    std::vector<float> xs;
-    for (lx::Node* child : parent->getChildren())
-        if (dynamic_cast<SpellBlob*>(child)) xs.push_back(child->getPositionX());
-    std::sort(xs.begin(), xs.end());
-    return xs;
-}
 
 // A level of the catalogue with the given rewards (the catalogue keeps its own levels untouched).
 RoundDef levelWithRewards(const std::vector<std::string>& rewards) {
@@ -148,4 +141,24 @@ TEST_F(ScreenTest, OptionsDialogMuteCanBePressedRepeatedly) {
     settle();
     EXPECT_EQ(controller()->getState(), kState_Map);
     SoundManager::get()->setMute(before);
+}
+
+TEST_F(ScreenTest, LeaveConfirmationGoesToTheMapOrStaysWhenTappedOutside) {
+    SaveData::addSpell("fireball");
+    controller()->setState(kState_Spellbook);
+    settle();
+    controller()->pushDialog(GotoMapConfirmationDialog::create());
+    settle();
+    lx::Rect panel = controller()->getDialogs().back()->panelRect();
+    tap(lx::Vec2(panel.minX() - 4, panel.midY()));
+    settle();
+    EXPECT_TRUE(controller()->getDialogs().empty());
+    EXPECT_EQ(controller()->getState(), kState_Spellbook);
+
+    controller()->pushDialog(GotoMapConfirmationDialog::create());
+    settle();
+    tap(element("button:Go to map"));
+    EXPECT_TRUE(controller()->getDialogs().empty());
+    settle();
+    EXPECT_EQ(controller()->getState(), kState_Map);
 }

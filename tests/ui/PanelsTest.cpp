@@ -24,14 +24,6 @@ std::vector<lx::ImageButton*> buttonsOf(lx::Node* parent) {
     return out;
 }
 
-std::vector<float> tileXs(lx::Node* parent) {
-    std::vector<float> xs;
-    for (lx::Node* child : parent->getChildren())
-        if (dynamic_cast<SpellBlob*>(child)) xs.push_back(child->getPositionX());
-    std::sort(xs.begin(), xs.end());
-    return xs;
-}
-
 } // namespace
 
 TEST(ColumnLayout, ShrinksColumnsSoTheSceneryKeeps105Points) {

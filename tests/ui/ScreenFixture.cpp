@@ -4,6 +4,7 @@
 
 #include "data/SaveData.h"
 #include "shell/LumivexApp.h"
+#include "ui/SpellBlob.h"
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -104,6 +105,14 @@ bool ScreenTest::inScene(lx::Node* node) {
     for (lx::Node* n = node; n; n = n->getParent())
         if (n == lx::Director::get()->getRunningScene()) return true;
     return false;
+}
+
+std::vector<float> ScreenTest::tileXs(lx::Node* parent) {
+    std::vector<float> xs;
+    for (lx::Node* child : parent->getChildren())
+        if (dynamic_cast<SpellBlob*>(child)) xs.push_back(child->getPositionX());
+    std::sort(xs.begin(), xs.end());
+    return xs;
 }
 
 lx::Size ScreenTest::visible() {

@@ -35,6 +35,8 @@ class ScreenTest : public ::testing::Test {
     // Centre of a named element; fails the test when absent.
     static lx::Vec2 element(const std::string& name);
     static bool inScene(lx::Node* node);
+    // The x of every spell tile among a panel's children, left to right.
+    static std::vector<float> tileXs(lx::Node* parent);
     static GameController* controller() { return GameController::get(); }
     static lx::Size visible();
 
