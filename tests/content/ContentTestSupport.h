@@ -1,0 +1,50 @@
+// Shared helpers of the content check: the shipped resources folder of the source tree, PNG sizes
+// read from their headers, and JSON documents read through the game's file reader.
+#pragma once
+
+#include "engine/storage/FileReader.h"
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace content {
+
+inline std::string ResourceDir() {
+    return std::string(LUMIVEX_SOURCE_DIR) + "/resources";
+}
+
+inline void UseShippedResources() {
+    lx::FileReader::get()->setResourceRoot(ResourceDir());
+}
+
+struct PixelSize {
+    int width = 0, height = 0;
+    bool operator==(const PixelSize& o) const { return width == o.width && height == o.height; }
+};
+
+// Width and height from a PNG file's header chunk; zero when the file is missing or not a PNG.
+inline PixelSize PngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return {};
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (int i = 0; i < 8; ++i)
+        if (h[i] != sig[i]) return {};
+    auto be = [&](int at) {
+        return int(h[at]) << 24 | int(h[at + 1]) << 16 | int(h[at + 2]) << 8 | int(h[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+inline bool ReadJson(const std::string& name, rapidjson::Document& doc) {
+    std::string text;
+    if (!lx::FileReader::get()->readText(name, text)) return false;
+    doc.Parse(text.c_str());
+    return !doc.HasParseError();
+}
+
+} // namespace content
