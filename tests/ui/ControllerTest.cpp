@@ -5,6 +5,7 @@
 #include "data/SaveData.h"
 #include "shell/NavigationBar.h"
 #include "shell/Screen.h"
+#include "ui/ClickMe.h"
 #include "ui/Dialog.h"
 #include "ui/MapScreen.h"
 #include "ui/MapScroll.h"
@@ -140,4 +141,42 @@ TEST_F(ScreenTest, ADialogClosedAndAnotherShownKeepsTheStackConsistent) {
     EXPECT_FALSE(inScene(first));
     EXPECT_TRUE(inScene(second));
     EXPECT_EQ(second->getOpacity(), 255);
+}
+
+TEST_F(ScreenTest, AHighlightMarksItsButtonAtTheNextRebuildOnly) {
+    NavigationBar* bar = controller()->getNavigationBar();
+    auto markers = [bar] {
+        int n = 0;
+        for (lx::Node* child : bar->getButtons()->getChildren())
+            n += dynamic_cast<ClickMe*>(child) != nullptr;
+        return n;
+    };
+    bar->setHighlight("ui.ARENA");
+    controller()->showBar(true);
+    EXPECT_EQ(markers(), 0) << "no arena button yet";
+    EXPECT_EQ(bar->getHighlight(), "ui.ARENA");
+    bar->setHighlight("ui.MAP");
+    controller()->showBar(true);
+    EXPECT_EQ(markers(), 1);
+    EXPECT_TRUE(bar->getHighlight().empty());
+    controller()->showBar(true);
+    EXPECT_EQ(markers(), 0);
+}
+
+TEST_F(ScreenTest, TheTitleScreenClearsProgressInPlaceAndPlaysToTheMap) {
+    SaveData::addSpell("fireball");
+    SaveData::setLevelComplete("1", 4);
+    controller()->setState(kState_MainMenu);
+    settle();
+    EXPECT_EQ(barButtonCount(), 2u);
+    tap(element("button:Clear Save"));
+    settle();
+    EXPECT_TRUE(SaveData::getSpells().empty());
+    EXPECT_EQ(SaveData::isLevelComplete("1"), 0);
+    EXPECT_EQ(controller()->getState(), kState_MainMenu);
+    EXPECT_EQ(barButtonCount(), 2u) << "the bar stays as it was until the next swap";
+    tap(element("button:ui.PLAY"));
+    settle();
+    EXPECT_EQ(controller()->getState(), kState_Map);
+    EXPECT_EQ(barButtonCount(), 1u);
 }

@@ -5,12 +5,16 @@
 #include "data/SaveData.h"
 #include "data/SpellManager.h"
 #include "presentation/SoundManager.h"
+#include "shell/Screen.h"
 #include "ui/Banner.h"
 #include "ui/Dialog.h"
 #include "ui/GotoMapConfirmationDialog.h"
 #include "ui/OptionsDialog.h"
+#include "ui/Popup.h"
 #include "ui/PreLevelDialog.h"
 #include "ui/SpellBlob.h"
+#include "ui/TextBox.h"
+#include "ui/TutorialHook.h"
 
 #include "engine/nodes/Label.h"
 
@@ -161,4 +165,44 @@ TEST_F(ScreenTest, LeaveConfirmationGoesToTheMapOrStaysWhenTappedOutside) {
     EXPECT_TRUE(controller()->getDialogs().empty());
     settle();
     EXPECT_EQ(controller()->getState(), kState_Map);
+}
+
+TEST_F(ScreenTest, ANewTextBoxReplacesTheOldAndOnlyTheFirstTapAdvances) {
+    std::vector<int> steps;
+    TutorialHook::install(
+        [&steps](int step) {
+            steps.push_back(step);
+            return true;
+        },
+        [] { return 4; });
+    lx::Node* screen = controller()->getScreen(kState_Map);
+    Popup* first = makeTextBox("first", kTextBoxPlacement_Board, true, 0);
+    screen->addChild(first, 15);
+    lx::RefPtr<Popup> keep(first);
+    Popup* second = makeTextBox("second", kTextBoxPlacement_Scenery, true, 0);
+    screen->addChild(second, 15);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(second->getParent(), screen);
+    EXPECT_EQ(currentPopup, second);
+    settle();
+
+    lx::Rect box = second->getBoundingBox();
+    lx::Vec2 inside(box.midX(), box.midY());
+    tap(inside);
+    tap(inside);
+    EXPECT_EQ(steps, std::vector<int>{5});
+    TutorialHook::install(nullptr, nullptr);
+    second->removeFromParent();
+    currentPopup = nullptr;
+}
+
+TEST_F(ScreenTest, ATemporaryPopupRemovesItselfAfterTwoSeconds) {
+    Popup* popup = makeLargeTemporaryTextPopup("Wave 2");
+    ASSERT_TRUE(popup);
+    controller()->getScreen(kState_Map)->addChild(popup, 30);
+    lx::RefPtr<Popup> keep(popup);
+    wait(1.9);
+    EXPECT_NE(popup->getParent(), nullptr);
+    wait(0.2);
+    EXPECT_EQ(popup->getParent(), nullptr);
 }
