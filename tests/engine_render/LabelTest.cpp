@@ -94,6 +94,28 @@ TEST_F(LabelTest, AlignsEachLineInsideTheBox) {
     }
 }
 
+TEST_F(LabelTest, AFixedBoxPlacesTheLinesVertically) {
+    Font* font = Font::get(kBody);
+    ASSERT_NE(font, nullptr);
+    float scale = font->scaleForSize(20);
+    float ascent = font->ascent() * scale;
+    float lineHeight = (font->ascent() - font->descent() + font->lineGap()) * scale;
+    struct Case {
+        VerticalAlign v;
+        float baseline;   // of the only line in a 100-point box
+    };
+    for (Case c : {Case{VerticalAlign::Top, 100 - ascent}, Case{VerticalAlign::Center, (100 + lineHeight) / 2 - ascent},
+                   Case{VerticalAlign::Bottom, lineHeight - ascent}}) {
+        TextBlock block = layoutText(*font, "Box", 20, 120, 100, TextAlign::Left, c.v);
+        ASSERT_FALSE(block.glyphs.empty());
+        EXPECT_EQ(block.size, Size(120, 100));
+        EXPECT_NEAR(block.glyphs.front().baseline, c.baseline, 0.01) << int(c.v);
+    }
+    Label* label = Label::create("Box", kBody, 20);
+    label->setDimensions(120, 100);
+    EXPECT_EQ(label->getContentSize(), Size(120, 100));
+}
+
 TEST_F(LabelTest, OutlineShowsAroundTheGlyphs) {
     auto render = [&](bool outline) {
         scene()->removeAllChildren();
