@@ -156,14 +156,22 @@ void Label::relayout() {
 
 void Label::draw(const DrawContext& ctx) {
     if (!ctx.renderer || !layout_) return;
+    // Upright, unscaled text starts on a whole frame pixel, so the glyphs' pixels (laid out on the
+    // raster grid) meet the screen's and stay sharp wherever the label stands.
+    Affine world = ctx.world;
+    float ppp = Director::get()->getFramePixelsPerPoint();
+    if (world.a == 1 && world.d == 1 && world.b == 0 && world.c == 0 && ppp > 0) {
+        world.tx = std::round(world.tx * ppp) / ppp;
+        world.ty = std::round(world.ty * ppp) / ppp;
+    }
     uint32_t outline = packPremultiplied(modulate(outlineColor_, ctx.color));
     uint32_t fill = packPremultiplied(modulate(textColor_, ctx.color));
     for (const GlyphQuad& q : layout_->outline) {
-        ctx.renderer->submit(makeQuad(ctx.world, q.corners, q.uv, outline), q.page, getProgramState(),
+        ctx.renderer->submit(makeQuad(world, q.corners, q.uv, outline), q.page, getProgramState(),
                              BlendMode::Normal);
     }
     for (const GlyphQuad& q : layout_->fill) {
-        ctx.renderer->submit(makeQuad(ctx.world, q.corners, q.uv, fill), q.page, getProgramState(),
+        ctx.renderer->submit(makeQuad(world, q.corners, q.uv, fill), q.page, getProgramState(),
                              BlendMode::Normal);
     }
 }

@@ -102,9 +102,10 @@ TEST_F(LabelTest, AFixedBoxPlacesTheLinesVertically) {
     float lineHeight = (font->ascent() - font->descent() + font->lineGap()) * scale;
     struct Case {
         VerticalAlign v;
-        float baseline;   // of the only line in a 100-point box
+        float baseline; // of the only line in a 100-point box
     };
-    for (Case c : {Case{VerticalAlign::Top, 100 - ascent}, Case{VerticalAlign::Center, (100 + lineHeight) / 2 - ascent},
+    for (Case c : {Case{VerticalAlign::Top, 100 - ascent},
+                   Case{VerticalAlign::Center, (100 + lineHeight) / 2 - ascent},
                    Case{VerticalAlign::Bottom, lineHeight - ascent}}) {
         TextBlock block = layoutText(*font, "Box", 20, 120, 100, TextAlign::Left, c.v);
         ASSERT_FALSE(block.glyphs.empty());
@@ -198,15 +199,27 @@ TEST_F(LabelTest, AScreenOfLabelsSharesOneGlyphPage) {
     EXPECT_EQ(f.stats.drawCalls, 1u);
 }
 
-TEST_F(LabelTest, GlyphsAreRasterisedForTheFrameDensity) {
+TEST_F(LabelTest, GlyphsAreRasterisedForTheFrameDensityAndStaySharpAnywhere) {
     useFrame(640, 960, 2); // two pixels a point
-    Label* label = Label::create("H", kBody, 20);
-    label->setPosition(160, 240);
-    scene()->addChild(label);
-    Frame f = draw();
-    // The H's vertical stems must be solid at full strength somewhere (not a blurred upscale).
-    InkBox solid = inkWhere(f, [](Pixel p) { return p.r >= 250; });
-    EXPECT_GT(solid.count, 40);
+    int solidAtWholePoint = -1, inkedAtWholePoint = -1;
+    for (Vec2 at : {Vec2(160, 240), Vec2(160.3f, 240.7f), Vec2(101.77f, 50.2f)}) {
+        scene()->removeAllChildren();
+        Label* label = Label::create("H", kBody, 20);
+        label->setPosition(at);
+        scene()->addChild(label);
+        Frame f = draw();
+        // The H's stems are solid at full strength (not a blurred upscale), and a label at a
+        // fractional position shows the very same pixels, not ones smeared across pixel columns.
+        int solid = inkWhere(f, [](Pixel p) { return p.r >= 250; }).count;
+        int inked = inkWhere(f, [](Pixel p) { return p.r > 0; }).count;
+        EXPECT_GT(solid, 40) << at.x << "," << at.y;
+        if (solidAtWholePoint < 0) {
+            solidAtWholePoint = solid;
+            inkedAtWholePoint = inked;
+        }
+        EXPECT_EQ(solid, solidAtWholePoint) << at.x << "," << at.y;
+        EXPECT_EQ(inked, inkedAtWholePoint) << at.x << "," << at.y;
+    }
 }
 
 } // namespace
