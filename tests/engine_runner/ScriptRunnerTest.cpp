@@ -4,9 +4,11 @@
 #include <rapidjson/document.h>
 #include <stb_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -178,4 +180,70 @@ TEST_F(ScriptRunnerTest, ScreenshotDrawsTheSceneOffscreen) {
     EXPECT_NEAR(backdrop[0], 24, 2);
     EXPECT_NEAR(backdrop[2], 48, 2);
     stbi_image_free(px);
+}
+
+namespace {
+// Reads one line from `fd`, waiting at most `seconds`; false on timeout or end of file.
+bool readLine(int fd, std::string& line, double seconds) {
+    line.clear();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    char c = 0;
+    while (true) {
+        int left = int(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count());
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, left) <= 0) return false;
+        if (read(fd, &c, 1) != 1) return false;
+        if (c == '\n') return true;
+        line += c;
+    }
+}
+} // namespace
+
+// A bot talks to the runner over pipes: it reads each dump before deciding what to send next.
+TEST_F(ScriptRunnerTest, CommandsFromStandardInputRunAsTheyArrive) {
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    const std::string dataDir = dir_ + "/data";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        close(toChild[1]);
+        close(fromChild[0]);
+        execl(LUMIVEX_BINARY, LUMIVEX_BINARY, "--demo", "--no-render", "--data-dir", dataDir.c_str(),
+              "--script", "-", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    auto send = [&](const std::string& s) {
+        return write(toChild[1], s.data(), s.size()) == ssize_t(s.size());
+    };
+
+    ASSERT_TRUE(send("dump -\n"));
+    std::string line;
+    ASSERT_TRUE(readLine(fromChild[0], line, 20))
+        << "the first dump did not arrive while the script stayed open";
+    rapidjson::Document doc;
+    doc.Parse(line.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << line;
+    ASSERT_EQ(doc["elements"].Size(), 1u);
+    double x = doc["elements"][0]["x"].GetDouble(), y = doc["elements"][0]["y"].GetDouble();
+
+    ASSERT_TRUE(send("tap " + std::to_string(x) + " " + std::to_string(y) + "\ndump -\n"));
+    ASSERT_TRUE(readLine(fromChild[0], line, 20));
+    doc.Parse(line.c_str());
+    ASSERT_FALSE(doc.HasParseError()) << line;
+    EXPECT_EQ(doc["settings"]["demo-taps"].GetInt(), 1);
+
+    ASSERT_TRUE(send("quit\n"));
+    close(toChild[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fromChild[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
