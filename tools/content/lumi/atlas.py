@@ -1,6 +1,8 @@
 """Renders every atlas picture at both densities and packs the two atlases."""
 import os
 
+from PIL import Image
+
 from . import gems, ui, pack
 from .canvas import Canvas, halve, HD
 
@@ -25,13 +27,21 @@ def all_frames():
     return frames
 
 
+# Hand-made pictures: tools/content/art/<frame name>.png, drawn at the hd size, replace the drawn ones.
+ART = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "art")
+
+
 def render(frames):
     hd, base = {}, {}
     for name in sorted(frames):
         w, h, draw = frames[name]
-        c = Canvas(w, h, HD)
-        draw(c.ctx, w, h)
-        hd[name] = c.image()
+        art = os.path.join(ART, name + ".png")
+        if os.path.exists(art):
+            hd[name] = Image.open(art).convert("RGBA")
+        else:
+            c = Canvas(w, h, HD)
+            draw(c.ctx, w, h)
+            hd[name] = c.image()
         base[name] = halve(hd[name])
     return hd, base
 

@@ -49,13 +49,15 @@ def limb(colour, r0, r1, foot=None, hand=None, cuff=None, claws=0):
 
 def torso(colour, belt=None, trim=None, width_top=1.0, width_bottom=1.0, robe=False, plates=None, belly=None):
     def draw(ctx, w, h, f):
-        t, b = w * 0.5 * width_top, w * 0.5 * width_bottom
+        m = max(width_top, width_bottom, 1.0)
+        t, b = (w * 0.5 - 2) * width_top / m, (w * 0.5 - 2) * width_bottom / m
+        mid = (w * 0.5 - 1.2)
         cx = w / 2
-        ctx.move_to(cx - t + 1, 3)
-        ctx.curve_to(cx - t - 1, h * 0.4, cx - b - 0.5, h * 0.7, cx - b + 1, h - 1)
-        ctx.line_to(cx + b - 1, h - 1)
-        ctx.curve_to(cx + b + 0.5, h * 0.7, cx + t + 1, h * 0.4, cx + t - 1, 3)
-        ctx.curve_to(cx + t * 0.4, 0.8, cx - t * 0.4, 0.8, cx - t + 1, 3)
+        ctx.move_to(cx - t, 4)
+        ctx.curve_to(cx - mid, h * 0.3, cx - mid, h * 0.65, cx - b, h - 1.2)
+        ctx.curve_to(cx - b * 0.3, h - 0.4, cx + b * 0.3, h - 0.4, cx + b, h - 1.2)
+        ctx.curve_to(cx + mid, h * 0.65, cx + mid, h * 0.3, cx + t, 4)
+        ctx.curve_to(cx + t * 0.5, 1.0, cx - t * 0.5, 1.0, cx - t, 4)
         ctx.close_path()
         fill_stroke(ctx, shade(ctx, w, h, colour))
         if belly:
@@ -318,17 +320,30 @@ def club(ctx, w, h, f):
 
 def cape(colour, lining):
     def draw(ctx, w, h, f):
-        ctx.move_to(w * 0.3, 2)
-        ctx.curve_to(w * 0.1, h * 0.4, w * 0.0, h * 0.8, w * 0.05 - f * 2, h - 1)
-        ctx.line_to(w * 0.95 - f * 2, h - 1)
-        ctx.curve_to(w, h * 0.8, w * 0.9, h * 0.4, w * 0.7, 2)
+        ctx.move_to(w * 0.36, 2)
+        ctx.curve_to(w * 0.2, h * 0.35, w * 0.04, h * 0.7, w * 0.03 - f * 2, h - 1.5)
+        ctx.curve_to(w * 0.35, h - 4, w * 0.65, h + 0.5, w * 0.97 - f * 2, h - 1.5)
+        ctx.curve_to(w * 0.96, h * 0.7, w * 0.8, h * 0.35, w * 0.64, 2)
         ctx.close_path()
         fill_stroke(ctx, hgrad(0, w, [(0, darken(colour, 0.3)), (0.35, lighten(colour, 0.15)), (1, darken(colour, 0.45))]))
-        ctx.move_to(w * 0.05 - f * 2, h - 2.5)
-        ctx.line_to(w * 0.95 - f * 2, h - 2.5)
+        for x0, x1 in ((0.42, 0.25), (0.5, 0.52), (0.58, 0.78)):
+            ctx.move_to(w * x0, 6)
+            ctx.curve_to(w * x0, h * 0.4, w * x1, h * 0.6, w * x1, h - 4)
+            ctx.set_source_rgba(*rgb(darken(colour, 0.5), 0.7))
+            ctx.set_line_width(0.9)
+            ctx.stroke()
+        ctx.move_to(w * 0.04 - f * 2, h - 3)
+        ctx.curve_to(w * 0.35, h - 5.5, w * 0.65, h - 1, w * 0.96 - f * 2, h - 3)
         ctx.set_source_rgba(*rgb(lining))
-        ctx.set_line_width(2.4)
+        ctx.set_line_width(2.0)
         ctx.stroke()
+        # ermine collar
+        ellipse(ctx, w / 2, 4, w * 0.2, 3.5)
+        fill_stroke(ctx, (0xF0, 0xEC, 0xE4), 0.8)
+        for k in range(3):
+            ctx.arc(w * (0.4 + k * 0.1), 4, 0.8, 0, 2 * math.pi)
+            ctx.set_source_rgba(*rgb(INK))
+            ctx.fill()
     return draw
 
 

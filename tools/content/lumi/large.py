@@ -93,8 +93,10 @@ def tree(ctx, x, y, height, seed, colour, bare=True):
         ctx.stroke()
         if depth == 0:
             if not bare:
-                ctx.arc(ex, ey, length * 0.9, 0, 2 * math.pi)
-                ctx.fill()
+                for k in range(5):
+                    ctx.arc(ex + rnd.uniform(-1, 1) * length * 0.5, ey + rnd.uniform(-1, 0.6) * length * 0.5,
+                            length * rnd.uniform(0.3, 0.55), 0, 2 * math.pi)
+                    ctx.fill()
             return
         for _ in range(2 if depth > 2 else 3):
             branch(ex, ey, length * rnd.uniform(0.6, 0.78), angle + rnd.uniform(-0.7, 0.7), width * 0.62, depth - 1)
@@ -558,9 +560,17 @@ def map_picture(ctx, levels):
 
 
 def draw_large(path, w, h, draw, colours=256):
-    c = Canvas(w, h, 1)
-    draw(c.ctx)
-    write_png(c.image(), path, quantize=True, colours=colours)
+    """Paints one separate picture, unless a hand-made one waits in tools/content/art/large/."""
+    from .atlas import ART
+    from PIL import Image
+    art = os.path.join(ART, "large", os.path.basename(path))
+    if os.path.exists(art):
+        img = Image.open(art).convert("RGBA")
+    else:
+        c = Canvas(w, h, 1)
+        draw(c.ctx)
+        img = c.image()
+    write_png(img, path, quantize=True, colours=colours)
 
 
 def build(res):

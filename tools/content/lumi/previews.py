@@ -73,9 +73,12 @@ def skeleton_strips(out, images):
     for name, rig in skeletons.rigs().items():
         bx, by, bw, bh = rig.bounds()
         scale = 200.0 / max(bh, bw * 0.8)
-        cell_w = int(max(bw * scale * 1.3, bh * scale * 1.15)) + 20
+        # monsters fall backward (to the right) when they die: leave them room there
+        falls = "die" in rig.animations
+        cell_w = int((bw * 1.25 + (bh * 0.9 if falls else bw * 0.35)) * scale) + 30
         cell_h = int(bh * scale * 1.25) + 34
-        ox, oy = int(cell_w / 2 - (bx + bw / 2) * scale), cell_h - 34
+        ox = int(15 + bw * 0.25 * scale - bx * scale) if falls else int(cell_w / 2 - (bx + bw / 2) * scale)
+        oy = cell_h - 34
         skins = sorted(k for k in rig.skins if k != "default") or ["default"]
         rows = [(a, 5) for a in sorted(rig.animations)]
         sheet = Canvas(cell_w * 6, cell_h * (len(rows) + 1), 1)

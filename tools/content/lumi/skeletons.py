@@ -198,8 +198,8 @@ def spit(rig, f, name, d=0.8):
 
 # ---- species --------------------------------------------------------------------------------------
 
-GOBLIN_SKINS = {"green": (0x6A, 0x9A, 0x3A), "brown": (0x9A, 0x74, 0x44), "grey": (0x84, 0x8A, 0x80)}
-CLOTH = (0x6A, 0x3A, 0x22)
+GOBLIN_SKINS = {"green": (0x6A, 0x9A, 0x3A), "brown": (0xB0, 0x8A, 0x4A), "grey": (0x84, 0x8A, 0x80)}
+CLOTH = (0x5A, 0x30, 0x3A)
 
 
 def goblin_painters(skin_colour, cloth=CLOTH, king=False):
@@ -524,7 +524,7 @@ def troll():
     p = {"default": {
         "leg": B.limb(skin, 5.0, 4.4, foot=darken(skin, 0.1), claws=3),
         "leg_b": B.limb(darken(skin, 0.3), 5.0, 4.4, foot=darken(skin, 0.4)),
-        "torso": B.torso(skin, belt=(0x5A, 0x3A, 0x22), width_top=1.0, width_bottom=0.85, belly=lighten(skin, 0.12)),
+        "torso": B.torso(skin, belt=(0x5A, 0x3A, 0x22), width_top=0.85, width_bottom=0.7, belly=lighten(skin, 0.12)),
         "head": head,
         "arm": B.limb(skin, 5.0, 4.0, hand=skin),
         "arm_b": B.limb(darken(skin, 0.3), 5.0, 4.0, hand=darken(skin, 0.3)),
@@ -607,7 +607,7 @@ def dog():
             ctx.set_line_width(3.6)
             ctx.stroke()
             if hell:
-                glow(ctx, w * 0.9 if ff < 0 else w * 0.1, h * 0.1, 5, (0xFF, 0x6A, 0x10), 0.9)
+                glow(ctx, w * 0.86 if ff < 0 else w * 0.14, h * 0.16, 2.6, (0xFF, 0x6A, 0x10), 0.9)
 
         return {"body": body, "head": head, "jaw": jaw, "tail": tail,
                 "leg": B.limb(fur, 3.0, 2.4, foot=darken(fur, 0.1), claws=2),
@@ -764,10 +764,18 @@ BUILDERS = {"wizard": wizard, "goblin": goblin, "goblin_king": goblin_king, "dog
 _cache = {}
 
 
+def hand_made(name):
+    """A skeleton exported by hand to tools/content/art/spine/NAME.json replaces the built one."""
+    from .atlas import ART
+    path = os.path.join(ART, "spine", name + ".json")
+    return path if os.path.exists(path) else None
+
+
 def rigs():
     if not _cache:
         for name, build in BUILDERS.items():
-            _cache[name] = build()
+            if not hand_made(name):
+                _cache[name] = build()
     return _cache
 
 
@@ -776,11 +784,29 @@ def frames():
     for rig in rigs().values():
         for region, p in rig.parts().items():
             out[region] = (p.w, p.h, p.draw)
+    from .atlas import ART
+    from PIL import Image
+    for name in BUILDERS:
+        path = hand_made(name)
+        if not path:
+            continue
+        # its pictures are hand-made too: tools/content/art/<region>.png at the hd size
+        with open(path) as fh:
+            doc = json.load(fh)
+        for skin in doc.get("skins", []):
+            for slot in skin.get("attachments", {}).values():
+                for key, att in slot.items():
+                    region = att.get("path", att.get("name", key))
+                    w, h = Image.open(os.path.join(ART, region + ".png")).size
+                    out[region] = (w / 2, h / 2, lambda ctx, ww, hh: None)
     return out
 
 
 def write(out_dir):
     os.makedirs(out_dir, exist_ok=True)
-    for name, rig in rigs().items():
-        with open(os.path.join(out_dir, name + ".json"), "w") as fh:
-            fh.write(rig.to_json())
+    for name in BUILDERS:
+        target = os.path.join(out_dir, name + ".json")
+        path = hand_made(name)
+        text = open(path).read() if path else rigs()[name].to_json()
+        with open(target, "w") as fh:
+            fh.write(text)
