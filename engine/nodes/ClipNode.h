@@ -8,6 +8,7 @@ namespace lx {
 class ClipNode : public Node {
   public:
     static ClipNode* create(Rect clipRect);
+    using Node::init;
     bool init(Rect clipRect);
     void setClipRect(Rect r) { clip_ = r; }
     Rect getClipRect() const { return clip_; }

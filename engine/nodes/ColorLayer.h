@@ -9,6 +9,7 @@ class ColorLayer : public Node {
   public:
     static ColorLayer* create(Color4B color, float width, float height);
     static ColorLayer* create(Color4B color); // sized to the visible area
+    using Node::init;
     bool init(Color4B color, float width, float height);
     void draw(const DrawContext& ctx) override;
 };

@@ -22,6 +22,7 @@ class ImageButton : public Node {
                                SpriteFrame* disabled = nullptr);
     static ImageButton* createWithFrameNames(const std::string& normal, const std::string& pressed = "",
                                              const std::string& disabled = "");
+    using Node::init;
     bool init(SpriteFrame* normal, SpriteFrame* pressed, SpriteFrame* disabled);
 
     void setTitle(const std::string& text, const std::string& fontFile, float sizePoints,

@@ -20,6 +20,7 @@ class Label : public Node {
     // Null with a diagnostic naming the font when it cannot be loaded.
     static Label* create(const std::string& text, const std::string& fontFile, float sizePoints,
                          float wrapWidth = 0, TextAlign align = TextAlign::Left);
+    using Node::init;
     bool init(const std::string& text, const std::string& fontFile, float sizePoints, float wrapWidth,
               TextAlign align);
 

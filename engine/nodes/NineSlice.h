@@ -17,6 +17,7 @@ class NineSlice : public Node {
     // capInsets: x, y (from the top-left), w, h of the stretchable centre, in points.
     static NineSlice* create(SpriteFrame* frame, Rect capInsets);
     static NineSlice* createWithFrameName(const std::string& name, Rect capInsets);
+    using Node::init;
     bool init(SpriteFrame* frame, Rect capInsets);
     // The drawn size; content size follows it.
     void setPreferredSize(Size size) { setContentSize(size); }

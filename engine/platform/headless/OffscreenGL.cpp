@@ -39,7 +39,7 @@ EGLDisplay openDisplay() {
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay) {
             EGLDisplay display =
-                getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+                getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
             if (display != EGL_NO_DISPLAY) return display;
         }
     }
