@@ -113,9 +113,6 @@ void GLRenderer::beginFrame(Color4B clear) {
                           reinterpret_cast<void*>(offsetof(QuadVertex, rgba)));
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, u)));
     glActiveTexture(GL_TEXTURE0);
-    boundProgram_ = 0;
-    boundTexture_ = 0;
-    boundBlend_ = -1;
 }
 
 void GLRenderer::submit(const Quad& quad, Texture* texture, ProgramState* state, BlendMode blend) {
@@ -133,33 +130,27 @@ void GLRenderer::flush() {
     if (count_ == 0) return;
     Program* program = state_ ? state_->getProgram() : nullptr;
     if (!program || !program->getHandle()) program = Program::defaultProgram();
-    if (program->getHandle() != boundProgram_) {
-        boundProgram_ = program->getHandle();
-        glUseProgram(boundProgram_);
-        int mvp = program->uniformLocation("u_mvp");
-        if (mvp >= 0) glUniformMatrix4fv(mvp, 1, GL_FALSE, mvp_);
-    }
+    // All the state of a draw call is set for each one: textures and programs made between batches
+    // (a glyph page, the white texel) change GL's bindings behind the renderer's back, and these few
+    // calls cost nothing next to the draw.
+    glUseProgram(program->getHandle());
+    int mvp = program->uniformLocation("u_mvp");
+    if (mvp >= 0) glUniformMatrix4fv(mvp, 1, GL_FALSE, mvp_);
     if (state_ && state_->getProgram() == program) state_->apply();
-    if (texture_->getHandle() != boundTexture_) {
-        boundTexture_ = texture_->getHandle();
-        glBindTexture(GL_TEXTURE_2D, boundTexture_);
-    }
-    if (int(blend_) != boundBlend_) {
-        boundBlend_ = int(blend_);
-        switch (blend_) {
-        case BlendMode::Normal:
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Additive:
-            glBlendFunc(GL_ONE, GL_ONE);
-            break;
-        case BlendMode::Multiply:
-            glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Screen:
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
-            break;
-        }
+    glBindTexture(GL_TEXTURE_2D, texture_->getHandle());
+    switch (blend_) {
+    case BlendMode::Normal:
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Additive:
+        glBlendFunc(GL_ONE, GL_ONE);
+        break;
+    case BlendMode::Multiply:
+        glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case BlendMode::Screen:
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+        break;
     }
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count_ * sizeof(Quad)), quads_.get(), GL_STREAM_DRAW);
     ++uploads_;

@@ -51,8 +51,6 @@ class GLRenderer : public Renderer {
     Texture* texture_ = nullptr;
     ProgramState* state_ = nullptr;
     BlendMode blend_ = BlendMode::Normal;
-    unsigned boundProgram_ = 0, boundTexture_ = 0;
-    int boundBlend_ = -1;
     std::vector<Rect> scissors_; // pixels, each already intersected with the one below
     FrameStats current_, last_;
     unsigned uploads_ = 0, lastUploads_ = 0;
