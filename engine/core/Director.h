@@ -1,11 +1,12 @@
 // The director owns the running scene, the design resolution and the clock. Time is an input:
 // the platform calls tick() once per 1/60 s step; nothing in the engine reads a clock.
 //
-// One tick, in order: (touches the platform received since the last tick were handed to the
-// TouchDispatcher before it, so what a touch handler starts steps from this tick on); scheduled node updates run
-// (in scheduling order); actions step (in the order they were started; an action started during this
-// tick takes its first step on the next one); the scene is drawn when a renderer is set and animation
-// is on; the autorelease pool is drained; user settings changed during the tick are written.
+// The platform hands touches to the TouchDispatcher between ticks, so an action a touch handler starts
+// takes its first step in the next tick. One tick, in order: scheduled node updates run (in scheduling
+// order); actions step (in the order they were started; an action started during this tick takes its
+// first step on the next one); the scene is drawn when a renderer is set and animation is on; the
+// autorelease pool is drained; user settings changed during the tick are written; finished voices of
+// the audio module are freed.
 #pragma once
 
 #include "engine/core/Node.h"

@@ -154,7 +154,7 @@ class Node : public Ref {
     virtual void cleanup();
     bool isRunning() const { return running_; }
 
-    // Drawing-order serial assigned during the last visit or touch dispatch; larger is in front.
+    // Drawing-order serial assigned during the last drawn frame; larger is in front.
     unsigned getDrawOrder() const { return drawOrder_; }
     // Calls fn on this node and its visible descendants in drawing order (back to front), skipping
     // hidden subtrees. Touch dispatch and the element list walk the running scene with it; fn must not
