@@ -1,5 +1,6 @@
 // Plays through OpenAL Soft's wave backend, which records everything it mixes to a WAV file, and reads
-// the recording back: an effect is heard, a muted one is not, a looping one sounds until stopped.
+// the recording back: an effect is heard, a muted one is not, a looping one sounds until paused or
+// stopped.
 #include "engine/audio/Audio.h"
 #include "engine/storage/FileReader.h"
 
@@ -109,7 +110,7 @@ std::vector<Segment> soundSegments(const Recording& rec, double& trailingSilence
 
 } // namespace
 
-TEST(AudioWave, EffectsAreHeardLoopsSoundUntilStoppedAndMuteIsSilent) {
+TEST(AudioWave, EffectsAreHeardLoopsSoundUntilStoppedPauseResumesAndMuteIsSilent) {
     char tmpl[] = "/tmp/lumivex-audio-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     const std::string dir = tmpl, wav = dir + "/mix.wav", conf = dir + "/alsoft.conf";
@@ -142,7 +143,12 @@ TEST(AudioWave, EffectsAreHeardLoopsSoundUntilStoppedAndMuteIsSilent) {
     EXPECT_FALSE(audio->isPlaying(muted));
 
     uint32_t loop = audio->play("sound/tone.ogg", true, 1.0f, -0.5f, 1.0f);
-    sleepSeconds(1.2);
+    sleepSeconds(0.7);
+    audio->pauseAll();
+    sleepSeconds(0.4);
+    EXPECT_TRUE(audio->isPlaying(loop)) << "a paused voice is kept for resuming";
+    audio->resumeAll();
+    sleepSeconds(0.7);
     EXPECT_TRUE(audio->isPlaying(loop)) << "a looping effect is still playing after several lengths";
     audio->stopAll();
     EXPECT_FALSE(audio->isPlaying(loop));
@@ -155,10 +161,13 @@ TEST(AudioWave, EffectsAreHeardLoopsSoundUntilStoppedAndMuteIsSilent) {
     std::vector<Segment> segments = soundSegments(rec, trailing);
     for (const Segment& s : segments)
         std::printf("sound from %.2f s for %.2f s\n", s.start, s.length);
-    ASSERT_EQ(segments.size(), 2u) << "expected the one-shot and the loop, and silence from the muted voice";
+    ASSERT_EQ(segments.size(), 3u)
+        << "expected the one-shot and the loop around its pause, and silence from the muted voice";
     EXPECT_GT(segments[0].length, 0.15);
     EXPECT_LT(segments[0].length, 0.45) << "the one-shot played once";
-    EXPECT_GT(segments[1].length, 0.9) << "the loop kept sounding past its 0.25 s length";
+    EXPECT_GT(segments[1].length, 0.5) << "the loop kept sounding past its 0.25 s length";
+    EXPECT_GT(segments[2].start - (segments[1].start + segments[1].length), 0.25) << "pause silences it";
+    EXPECT_GT(segments[2].length, 0.5) << "resume brings the loop back";
     EXPECT_GT(trailing, 0.25) << "stop-all leaves silence";
     std::system(("rm -rf '" + dir + "'").c_str());
 }
