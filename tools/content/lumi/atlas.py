@@ -15,6 +15,14 @@ def keep_whole(name):
     return name.startswith(WHOLE)
 
 
+# Pictures the game stretches far beyond their size: kept in full colour on a page of their own.
+EXACT = ("popup/", "ui/healthpercent")
+
+
+def exact(name):
+    return name.startswith(EXACT)
+
+
 def all_frames():
     frames = {}
     for module in (gems, ui):
@@ -60,5 +68,5 @@ def build(res, with_atlas=True, with_spine=True):
     for f in os.listdir(out) if os.path.isdir(out) else []:
         if f.startswith("spritesheet-"):
             os.remove(os.path.join(out, f))
-    pack.pack(hd, keep_whole, "spritesheet-hd", out)
-    pack.pack(base, keep_whole, "spritesheet-base", out)
+    pack.pack(hd, keep_whole, exact, "spritesheet-hd", out)
+    pack.pack(base, keep_whole, exact, "spritesheet-base", out)

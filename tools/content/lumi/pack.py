@@ -93,18 +93,11 @@ def _try_pack(items, pw, ph):
     return placed, len(pages)
 
 
-def pack(pictures, keep_whole, stem, out_dir):
-    """pictures: dict name -> RGBA image at this density. keep_whole(name) -> True for pictures that
-    must keep their full rectangle (nine-slice panels, stretched strips). Writes stem.atlas and its
-    pages to out_dir; returns the list of page file names."""
-    entries = []
-    for name in sorted(pictures):
-        img = pictures[name]
-        box = (0, 0) + img.size if keep_whole(name) else trim_box(img)
-        entries.append((name, img.crop(box), box, img.size))
+def _layout(entries):
+    """Places trimmed entries on as few pages as the sizes allow; returns (page images, placements)."""
     order = sorted(entries, key=lambda e: (-e[1].size[1], -e[1].size[0], e[0]))
     items = [(e[0], e[1]) for e in order]
-    for pw, ph in ((512, 512), (1024, 512), (1024, 1024), (2048, 1024), (2048, 2048)):
+    for pw, ph in ((128, 128), (256, 256), (512, 512), (1024, 512), (1024, 1024), (2048, 1024), (2048, 2048)):
         try:
             placed, count = _try_pack(items, pw, ph)
         except ValueError:
@@ -114,26 +107,41 @@ def pack(pictures, keep_whole, stem, out_dir):
         if count == 1 or (pw, ph) == (MAX_PAGE, MAX_PAGE):
             break
     info = {e[0]: e for e in entries}
-    page_images = [Image.new("RGBA", (pw, ph), (0, 0, 0, 0)) for _ in range(count)]
+    pages = [Image.new("RGBA", (pw, ph), (0, 0, 0, 0)) for _ in range(count)]
     for page, name, x, y in placed:
-        page_images[page].paste(_extrude(info[name][1]), (x - EXTRUDE, y - EXTRUDE))
-    page_names = [f"{stem}.png" if i == 0 else f"{stem}{i + 1}.png" for i in range(count)]
+        pages[page].paste(_extrude(info[name][1]), (x - EXTRUDE, y - EXTRUDE))
     if count > 1:
         # the last page only as tall as it needs to be
         used = max(y + info[n][1].size[1] + EXTRUDE for p, n, x, y in placed if p == count - 1)
-        last_h = 1 << max(6, (used - 1).bit_length())
-        page_images[-1] = page_images[-1].crop((0, 0, pw, min(ph, last_h)))
+        pages[-1] = pages[-1].crop((0, 0, pw, min(ph, 1 << max(6, (used - 1).bit_length()))))
+    return pages, placed
+
+
+def pack(pictures, keep_whole, exact, stem, out_dir):
+    """pictures: dict name -> RGBA image at this density. keep_whole(name) -> True for pictures that
+    must keep their full rectangle (nine-slice panels, stretched strips); exact(name) -> True for
+    pictures that go on a page kept in full colour, because stretching would magnify the dither of a
+    reduced palette. Writes stem.atlas and its pages to out_dir; returns the page file names."""
+    groups = ([], [])
+    for name in sorted(pictures):
+        img = pictures[name]
+        box = (0, 0) + img.size if keep_whole(name) else trim_box(img)
+        groups[1 if exact(name) else 0].append((name, img.crop(box), box, img.size))
+    info = {e[0]: e for g in groups for e in g}
+    pages = []  # (image, placements, reduce colours)
+    for g, reduce in ((groups[0], True), (groups[1], False)):
+        if g:
+            images, placed = _layout(g)
+            for i, im in enumerate(images):
+                pages.append((im, [(n, x, y) for p, n, x, y in placed if p == i], reduce))
+    page_names = [f"{stem}.png" if i == 0 else f"{stem}{i + 1}.png" for i in range(len(pages))]
     lines = []
-    by_page = {}
-    for page, name, x, y in placed:
-        by_page.setdefault(page, []).append((name, x, y))
-    for i, pname in enumerate(page_names):
+    for i, (pname, (pi, placed, _)) in enumerate(zip(page_names, pages)):
         if i:
             lines.append("")
-        pi = page_images[i]
         lines += [pname, f"size: {pi.size[0]}, {pi.size[1]}", "format: RGBA8888", "filter: Linear, Linear",
                   "repeat: none", "pma: false"]
-        for name, x, y in sorted(by_page[i]):
+        for name, x, y in sorted(placed):
             _, img, box, orig = info[name]
             w, h = img.size
             lines += [name, f"bounds: {x}, {y}, {w}, {h}"]
@@ -142,8 +150,8 @@ def pack(pictures, keep_whole, stem, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     with open(os.path.join(out_dir, stem + ".atlas"), "w") as f:
         f.write("\n".join(lines) + "\n")
-    for pname, pi in zip(page_names, page_images):
-        write_png(pi, os.path.join(out_dir, pname), quantize=True)
+    for pname, (pi, _, reduce) in zip(page_names, pages):
+        write_png(pi, os.path.join(out_dir, pname), quantize=reduce)
     return page_names
 
 

@@ -494,41 +494,42 @@ def fingerpoint(ctx, w, h):
 
 
 def popup9(ctx, w, h):
-    """A parchment panel; its border stays within 12 points so the middle stretches cleanly."""
+    """A leather-bound panel whose dark inside carries the dialogs' white text; its border stays
+    within 12 points so the middle stretches cleanly."""
     rounded_rect(ctx, 1, 1, w - 2, h - 2, 5)
-    ctx.set_source(vgrad(0, h, [(0, (0x5A, 0x34, 0x1E)), (1, (0x3A, 0x1E, 0x12))]))
+    ctx.set_source(vgrad(0, h, [(0, (0x6A, 0x40, 0x24)), (1, (0x3A, 0x1E, 0x12))]))
     ctx.fill_preserve()
     ctx.set_source_rgba(*rgb(INK))
     ctx.set_line_width(OUTLINE)
     ctx.stroke()
-    rounded_rect(ctx, 2.6, 2.6, w - 5.2, h - 5.2, 4)
-    ctx.set_source_rgba(*rgb(GOLD, 0.9))
-    ctx.set_line_width(1.1)
+    rounded_rect(ctx, 2.8, 2.8, w - 5.6, h - 5.6, 4)
+    ctx.set_source_rgba(*rgb(GOLD, 0.95))
+    ctx.set_line_width(1.2)
     ctx.stroke()
     rounded_rect(ctx, 5, 5, w - 10, h - 10, 3)
-    ctx.set_source_rgba(*rgb(PARCHMENT))
+    ctx.set_source_rgba(*rgb((0x4A, 0x2C, 0x1C)))
     ctx.fill_preserve()
-    ctx.set_source_rgba(*rgb(PARCHMENT_DARK))
-    ctx.set_line_width(1.6)
+    ctx.set_source_rgba(*rgb((0x2A, 0x16, 0x0C)))
+    ctx.set_line_width(1.4)
     ctx.stroke()
     for x, y in ((3.8, 3.8), (w - 3.8, 3.8), (3.8, h - 3.8), (w - 3.8, h - 3.8)):
-        ctx.arc(x, y, 1.4, 0, 2 * math.pi)
-        ctx.set_source_rgba(*rgb(GOLD))
-        ctx.fill()
+        ctx.arc(x, y, 1.5, 0, 2 * math.pi)
+        fill_stroke(ctx, GOLD, 0.5)
 
 
 def banner9(ctx, w, h):
-    """A ribbon plate; x 39..51 and y 19..28 are plain so the middle stretches."""
+    """A parchment ribbon with red tails, light so its dark title reads; x 39..51 and y 19..28 are
+    plain so the middle stretches."""
     for side in (-1, 1):
         x0 = 0.5 if side < 0 else w - 0.5
         polygon(ctx, [(x0, 12), (x0 - side * 14, 12), (x0 - side * 14, h - 4), (x0, h - 4),
                       (x0 - side * 5, (12 + h - 4) / 2)])
-        fill_stroke(ctx, darken((0x8A, 0x1A, 0x18), 0.4), OUTLINE)
+        fill_stroke(ctx, vgrad(12, h - 4, [(0, (0x9A, 0x24, 0x1C)), (1, (0x5A, 0x10, 0x0C))]), OUTLINE)
     rounded_rect(ctx, 9, 6, w - 18, h - 14, 3)
-    fill_stroke(ctx, vgrad(6, h - 8, [(0, (0xB4, 0x34, 0x2A)), (0.5, (0x8A, 0x1A, 0x18)), (1, (0x56, 0x0E, 0x0C))]),
+    fill_stroke(ctx, vgrad(6, h - 8, [(0, (0xF4, 0xE4, 0xBC)), (0.55, PARCHMENT), (1, (0xC4, 0xA0, 0x68))]),
                 OUTLINE)
     rounded_rect(ctx, 12, 9, w - 24, h - 20, 2)
-    ctx.set_source_rgba(*rgb(GOLD, 0.9))
+    ctx.set_source_rgba(*rgb(GOLD_DARK, 0.9))
     ctx.set_line_width(1.0)
     ctx.stroke()
 
