@@ -316,10 +316,19 @@ TEST_F(SpellEffectTest, FireCleanseAndFountainCountTheGemsTheyDestroy) {
 TEST_F(SpellEffectTest, WhispersCastsTheOtherSpellsAndClearsTheAir) {
     start({{"test_dummy"}}, {"whispers_in_the_wind", "fireball", "firewisp"});
     setBoard([](int c, int r) { return static_cast<GemType>(1 + (c * 5 + r) % 4); });
+    ASSERT_GT(countOutsideChain(kGemType_Air), 0);
     Spell* whispers = spell("whispers_in_the_wind");
-    Chain* chain = line(kGemType_Air, 3);
-    DoSpell::run(game, whispers, chain, true);
-    // The first queued cast runs at once; the second waits behind its projectile.
+    // The player's chain is freed when the cast returns, before the queued casts have run.
+    std::vector<Chain>* drawn = new std::vector<Chain>{
+        {2, 0, kGemType_Air, nullptr}, {1, 0, kGemType_Air, nullptr}, {0, 0, kGemType_Air, nullptr}};
+    (*drawn)[0].next = &(*drawn)[1];
+    (*drawn)[1].next = &(*drawn)[2];
+    game->actionQueued();
+    DoSpell::run(game, whispers, drawn->data(), true);
+    delete drawn;
+    EXPECT_EQ(countOutsideChain(kGemType_Air), 0) << "the air goes at once";
+    EXPECT_EQ(enemy(0)->health, 40) << "the other spells wait for what is in flight";
+    game->actionDone();
     ASSERT_TRUE(settle());
     EXPECT_EQ(enemy(0)->health, 40 - 9 - 6);
     EXPECT_EQ(enemy(0)->shownHealth, 40 - 9 - 6);
