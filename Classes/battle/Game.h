@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace lx {
@@ -23,6 +24,7 @@ struct Touch;
 class TouchListener;
 } // namespace lx
 
+struct ArenaDocument;
 class BasicAnim;
 class Character;
 class Enemy;
@@ -33,6 +35,14 @@ class Grid;
 class Spell;
 class Wizard;
 struct RoundDef;
+
+// One arena result, as an online score table would list it.
+struct ArenaScore {
+    std::string avatar;
+    std::string killer;
+    int32_t score = 0;
+    std::vector<std::string> spells;
+};
 
 enum GameState : int32_t {
     kGameState_WizardTurn = 0,
@@ -57,6 +67,18 @@ class Game : public ColumnScreen {
     // A new wizard and scenery, an empty action queue and a scrambled board.
     void setup();
     void showRound(RoundDef* round, int wave);
+
+    // --- arena (GameArena.cpp) ---------------------------------------------------------------------
+    // Resumes the saved run the text holds, or starts a new one (empty or unreadable text).
+    void startArena(std::string text);
+    // Stores the run as the arena document, or the empty text once the wizard is dead.
+    void saveArenaState();
+    void gotoNextEnemy();
+    // The spell choice after a won stage is over: on to the next stage.
+    void spellPicked();
+    // The outcome of a won arena stage: the run is saved and two offers are shown, if two are left.
+    void arenaStageWon();
+    ArenaScore getArenaScore() const;
 
     // --- turns ---------------------------------------------------------------------------------
     // The board's cast receiver; false when the chain fizzled and the turn is not used.
@@ -125,6 +147,7 @@ class Game : public ColumnScreen {
     ~Game() override;
 
   private:
+    void resumeArena(const ArenaDocument& doc);
     void onOutcome();
     void showDefeat();
     bool onTargetTouch(lx::Touch* touch);
