@@ -1,0 +1,108 @@
+#include "ui/SpellPicker.h"
+
+#include "battle/Character.h"
+#include "battle/Game.h"
+#include "data/SaveData.h"
+#include "data/Strings.h"
+#include "shell/Constants.h"
+#include "ui/Banner.h"
+#include "ui/Popup.h"
+#include "ui/SpellBlob.h"
+#include "ui/Spellbook.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Elements.h"
+#include "engine/nodes/Label.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+constexpr float kPanelWidth = 200;
+constexpr float kBannerWidth = 240;
+constexpr float kTextWidth = 170;
+} // namespace
+
+bool SpellPicker::init(Spell* first, Spell* second) {
+    if (!lx::Layer::init() || !first || !second) return false;
+    Banner* banner = Banner::create(Strings::translate("level.CHOOSE_SPELL"), kBannerWidth);
+    lx::Label* text = lx::Label::create(Strings::translate("level.CHOOSE_DESC"), kFont_Heading, 12,
+                                        kTextWidth, lx::TextAlign::Center);
+    if (!banner || !text) return false;
+    text->setTextColor(lx::Color4B(255, 255, 255, 255));
+    addChild(banner, 1);
+    addChild(text, 1);
+
+    auto isEquipped = [](Spell* spell) {
+        Game* game = Game::get();
+        if (!game || !game->wizard) return false;
+        const std::vector<Spell*>& slots = game->wizard->spells;
+        return std::find(slots.begin(), slots.end(), spell) != slots.end();
+    };
+    SpellBlob* tiles[2] = {
+        SpellBlob::create(
+            first, false, true, [this](int slot, Spell* s) { onDrop(slot, s); }, isEquipped),
+        SpellBlob::create(
+            second, false, true, [this](int slot, Spell* s) { onDrop(slot, s); }, isEquipped),
+    };
+    if (!tiles[0] || !tiles[1]) return false;
+
+    float bannerH = banner->getContentSize().height;
+    float textH = text->getContentSize().height;
+    float H = bannerH * 3 * 0.25f + 80 + textH + 15;
+    Popup* panel = Popup::create(kPanelWidth, H);
+    if (!panel) return false;
+    panel->setPosition(-kPanelWidth / 2, -H / 2);
+    addChild(panel, 0);
+    setContentSize(lx::Size(kPanelWidth, H));
+
+    banner->setPosition(0, H * 0.5f - bannerH * 0.25f);
+    float textY = -H * 0.5f + 15 + textH * 0.5f;
+    text->setPosition(0, textY);
+    float tileY = textY + textH * 0.5f + 50;
+    tiles[0]->setPosition(5 - kPanelWidth * 0.25f, tileY);
+    tiles[1]->setPosition(kPanelWidth * 0.25f - 5, tileY);
+    addChild(tiles[0], 2);
+    addChild(tiles[1], 2);
+    tileSize = tiles[0]->getContentSize();
+
+    for (int slot = 0; slot < SaveData::kSlotCount; slot++) {
+        slotMarkers[slot] = lx::Node::create();
+        slotMarkers[slot]->setContentSize(tileSize);
+        slotMarkers[slot]->setAnchorPoint({0.5f, 0.5f});
+        addChild(slotMarkers[slot]);
+        lx::Elements::add("slot:" + std::to_string(slot), slotMarkers[slot]);
+    }
+    return true;
+}
+
+void SpellPicker::onEnter() {
+    lx::Layer::onEnter();
+    // The slots are where the battle draws its spell icons, in the coordinates of the picker's parent.
+    Game* game = Game::get();
+    layout_t layout = game ? game->getLayout() : layout_t();
+    float W = lx::Director::get()->getVisibleSize().width;
+    for (int slot = 0; slot < SaveData::kSlotCount; slot++)
+        if (slotMarkers[slot])
+            slotMarkers[slot]->setPosition(Spellbook::slotPosition(slot, layout, W) - getPosition());
+}
+
+void SpellPicker::onDrop(int slot, Spell* spell) {
+    Game* game = Game::get();
+    // The picker leaves its parent while its tile still handles the touch: keep it until the frame ends.
+    retain();
+    autorelease();
+    if (game && game->wizard) {
+        std::vector<Spell*>& slots = game->wizard->spells;
+        if (static_cast<int>(slots.size()) < SaveData::kSlotCount)
+            slots.resize(SaveData::kSlotCount, nullptr);
+        slots[slot] = spell;
+        game->updateInventory();
+        if (game->dialog == this) {
+            game->dialog = nullptr;
+            release();
+        }
+        game->spellPicked();
+    }
+    removeFromParent();
+}
