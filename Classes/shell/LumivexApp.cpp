@@ -7,6 +7,7 @@
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
 #include "shell/GameController.h"
+#include "ui/Tutorial.h"
 #include "shell/ImageManager.h"
 #include "shell/Sprites.h"
 
@@ -72,6 +73,7 @@ bool LumivexApp::onLaunched() {
     srand48(lx::clockSeed());
 
     lx::Scene* scene = lx::Scene::create();
+    Tutorial::install();
     GameController::init(scene);
     if (GameController* controller = GameController::get()) controller->setState(kState_Map);
     director->runWithScene(scene);

@@ -1,0 +1,305 @@
+#include "ui/Tutorial.h"
+
+#include "battle/Game.h"
+#include "board/Grid.h"
+#include "data/SaveData.h"
+#include "data/Strings.h"
+#include "shell/FrameNames.h"
+#include "shell/GameController.h"
+#include "shell/NavigationBar.h"
+#include "shell/Sprites.h"
+#include "ui/ClickMe.h"
+#include "ui/Dialog.h"
+#include "ui/Popup.h"
+#include "ui/SpellBlob.h"
+#include "ui/Spellbook.h"
+#include "ui/TextBox.h"
+#include "ui/TutorialHook.h"
+
+#include "engine/actions/Action.h"
+#include "engine/core/Elements.h"
+#include "engine/nodes/Sprite.h"
+
+#include <cstdio>
+#include <string>
+
+int32_t Tutorial::currentLevel = -1;
+
+namespace {
+
+std::vector<lx::Node*> tutorialHints;
+
+constexpr int kZ_Box = 15;
+constexpr int kZ_FirstSpellbookBox = 150;
+constexpr int kZ_Finger = 100;
+constexpr double kFadeAwaySeconds = 0.5;
+
+// The box currentPopup names, held by the tutorial so that the pointer never outlives it even when
+// its screen is torn down.
+Popup* heldBox = nullptr;
+
+void holdBox(Popup* box) {
+    if (box) box->retain();
+    if (heldBox) heldBox->release();
+    heldBox = box;
+}
+
+bool isStartingStep(int step) {
+    return step == 1 || step == 7 || step == 101 || step == 201 || step == 301;
+}
+
+lx::Action* fadeAndRemove() {
+    return lx::act::sequence({lx::act::fadeOut(kFadeAwaySeconds), lx::act::removeSelf()});
+}
+
+Game* battle() {
+    Game* game = Game::get();
+    return game && game->grid ? game : nullptr;
+}
+
+Spellbook* spellbook() {
+    GameController* controller = GameController::get();
+    return controller ? static_cast<Spellbook*>(controller->getScreen(kState_Spellbook)) : nullptr;
+}
+
+void showBox(const char* key, int placement, bool tapToContinue, float delay, lx::Node* screen, int z,
+             int step) {
+    if (!screen) return;
+    Popup* box = makeTextBox(Strings::translate(key), placement, tapToContinue, delay);
+    if (!box) return;
+    screen->addChild(box, z);
+    holdBox(box);
+    if (tapToContinue) lx::Elements::add("tutorial:" + std::to_string(step), box);
+}
+
+void addHint(lx::Node* hint) {
+    hint->retain();
+    tutorialHints.push_back(hint);
+}
+
+lx::Vec2 tilePoint(const SpellBlob* tile) {
+    lx::Vec2 at = tile->getPosition();
+    if (tile->getParent()) at += tile->getParent()->getPosition();
+    return at;
+}
+
+// A finger that glides from `from` to `to` again and again, fading in and out at the ends.
+void showFinger(Spellbook* book, lx::Vec2 from, lx::Vec2 to) {
+    lx::Sprite* finger = LoadSprite(kFrame_FingerPoint);
+    if (!finger) return;
+    // Its top middle is the fingertip: pointing up, touching the point it is placed at.
+    finger->setAnchorPoint({0.5f, 1.0f});
+    finger->setCascadeOpacityEnabled(true);
+    finger->setOpacity(0);
+    book->addChild(finger, kZ_Finger);
+    addHint(finger);
+    finger->runAction(lx::act::repeatForever(lx::act::sequence({
+        lx::act::moveTo(0, from),
+        lx::act::fadeIn(0.2),
+        lx::act::delay(0.2),
+        lx::act::moveTo(0.8, to),
+        lx::act::delay(0.2),
+        lx::act::fadeOut(0.2),
+    })));
+}
+
+// The equipment slots the fingers point at: the top of the left column (0) and of the right (3).
+lx::Vec2 fingerTarget(int slot) {
+    Game* game = Game::get();
+    layout_t layout = game ? game->getLayout() : layout_t();
+    float s = layout.scale;
+    float T = layout.columnHeight;
+    float W = game ? game->getBoundingBox().size.width : 0;
+    return lx::Vec2(slot < 3 ? 18 * s : W - 18 * s, T - 110 * s);
+}
+
+bool noSpellEquipped() {
+    for (int slot = 0; slot < SaveData::kSlotCount; slot++)
+        if (!SaveData::getEquippedSpellAt(slot).empty()) return false;
+    return true;
+}
+
+bool onlyFireballEquipped() {
+    bool fireball = false;
+    for (int slot = 0; slot < SaveData::kSlotCount; slot++) {
+        std::string name = SaveData::getEquippedSpellAt(slot);
+        if (name == "fireball")
+            fireball = true;
+        else if (!name.empty())
+            return false;
+    }
+    return fireball;
+}
+
+bool onlyFireballLearnt() {
+    std::vector<std::string> learnt = SaveData::getSpells();
+    if (learnt.empty()) return false;
+    for (const std::string& name : learnt)
+        if (name != "fireball") return false;
+    return true;
+}
+
+void showBar(bool show) {
+    if (GameController* controller = GameController::get()) controller->showBar(show);
+}
+
+void highlight(const char* key) {
+    if (GameController* controller = GameController::get())
+        if (NavigationBar* bar = controller->getNavigationBar()) bar->setHighlight(key);
+}
+
+// What a step shows and changes; false when a starting step's condition does not hold.
+bool runStep(int step) {
+    Game* game = battle();
+    Grid* grid = game ? game->grid : nullptr;
+    Spellbook* book = spellbook();
+    switch (step) {
+    case 1:
+        if (!game) return true;
+        game->setMapButtonVisible(false);
+        grid->preset(1);
+        grid->setActive(false);
+        showBox("tutorial.1", kTextBoxPlacement_Board, true, 0, game, kZ_Box, step);
+        return true;
+    case 2:
+        if (!game) return true;
+        grid->setActive(true);
+        grid->flashPreset(1);
+        showBox("tutorial.2", kTextBoxPlacement_Scenery, false, 0.5f, game, kZ_Box, step);
+        return true;
+    case 3:
+        if (grid) grid->flashPreset(0);
+        return true;
+    case 4:
+        if (!game) return true;
+        grid->setActive(false);
+        showBox("tutorial.5", kTextBoxPlacement_Board, true, 0, game, kZ_Box, step);
+        return true;
+    case 5:
+        if (grid) grid->setActive(true);
+        return true;
+    case 7: {
+        if (!noSpellEquipped() || !onlyFireballLearnt()) return false;
+        if (!book) return true;
+        showBar(false);
+        book->setMapButtonVisible(false);
+        SpellBlob::draggingAllowed = false;
+        showBox("tutorial.7", kTextBoxPlacement_Scenery, false, 0.5f, book, kZ_FirstSpellbookBox, step);
+        if (!book->getBlobs().empty())
+            if (ClickMe* marker = ClickMe::create(true)) {
+                marker->setPosition(tilePoint(book->getBlobs().front()));
+                book->addChild(marker);
+                addHint(marker);
+            }
+        return true;
+    }
+    case 9:
+        if (book) {
+            showBox("tutorial.9", kTextBoxPlacement_Scenery, false, 0.5f, book, kZ_Box, step);
+            if (!book->getBlobs().empty())
+                showFinger(book, tilePoint(book->getBlobs().front()), fingerTarget(0));
+        }
+        SpellBlob::draggingAllowed = true;
+        return true;
+    case 10:
+        if (!book) return true;
+        showBox("tutorial.10", kTextBoxPlacement_Scenery, false, 1.0f, book, kZ_Box, step);
+        book->setMapButtonVisible(true);
+        highlight("ui.MAP");
+        showBar(true);
+        return true;
+    case 101:
+        if (!onlyFireballEquipped()) return false;
+        if (!game) return true;
+        grid->preset(2);
+        grid->setActive(false);
+        showBox("tutorial.101", kTextBoxPlacement_Board, true, 0, game, kZ_Box, step);
+        return true;
+    case 102:
+        if (!game) return true;
+        grid->setActive(true);
+        grid->flashPreset(2);
+        showBox("tutorial.102", kTextBoxPlacement_Scenery, false, 0, game, kZ_Box, step);
+        return true;
+    case 103:
+        if (!game) return true;
+        grid->flashPreset(0);
+        showBox("tutorial.103", kTextBoxPlacement_Scenery, true, 0.5f, game, kZ_Box, step);
+        return true;
+    case 201: {
+        for (int slot = 3; slot < SaveData::kSlotCount; slot++)
+            if (!SaveData::getEquippedSpellAt(slot).empty()) return false;
+        if (SaveData::getSpells().size() <= 3) return false;
+        if (!book) return true;
+        book->setMapButtonVisible(false);
+        showBox("tutorial.201", kTextBoxPlacement_Scenery, false, 0.5f, book, kZ_Box, step);
+        for (SpellBlob* tile : book->getBlobs())
+            if (tile->getFullIcon() && tile->getFullIcon()->isVisible()) {
+                showFinger(book, tilePoint(tile), fingerTarget(3));
+                break;
+            }
+        return true;
+    }
+    case 202:
+        if (book) book->setMapButtonVisible(true);
+        return true;
+    case 301:
+        if (GameController* controller = GameController::get())
+            controller->pushDialog(OneShotDialog::create(Strings::translate("tutorial.301")));
+        highlight("ui.ARENA");
+        return true;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+const std::vector<lx::Node*>& Tutorial::hints() {
+    return tutorialHints;
+}
+
+bool Tutorial::activate(int step) {
+    if (!isStartingStep(step) && step != currentLevel + 1) return false;
+    printf("Activating tutorial %d\n", step);
+
+    // The step-103 box stays until it is tapped, although the same cast starts step 104 at once.
+    bool keepBox = step == 104 && currentLevel == 103;
+    if (currentPopup && !keepBox) {
+        currentPopup->stopAllActions();
+        if (step == 11)
+            currentPopup->removeFromParent();
+        else
+            currentPopup->runAction(fadeAndRemove());
+        lx::Elements::remove(currentPopup);
+        currentPopup = nullptr;
+        holdBox(nullptr);
+    }
+    for (lx::Node* hint : tutorialHints) {
+        hint->stopAllActions();
+        hint->runAction(fadeAndRemove());
+        hint->release();
+    }
+    tutorialHints.clear();
+
+    currentLevel = step;
+    if (!runStep(step)) {
+        currentLevel = -1;
+        return false;
+    }
+    return true;
+}
+
+void Tutorial::cancelAll() {
+    currentLevel = -1;
+    if (currentPopup) {
+        currentPopup->removeFromParent();
+        currentPopup = nullptr;
+    }
+    holdBox(nullptr);
+}
+
+void Tutorial::install() {
+    TutorialHook::install([](int step) { return Tutorial::activate(step); },
+                          [] { return Tutorial::getCurrent(); });
+}
