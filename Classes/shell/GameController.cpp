@@ -7,6 +7,7 @@
 #include "shell/NavigationBar.h"
 #include "shell/Screen.h"
 #include "shell/Sprites.h"
+#include "ui/ArenaScreen.h"
 #include "ui/Dialog.h"
 #include "ui/MainMenu.h"
 #include "ui/MapScreen.h"
@@ -91,17 +92,18 @@ void GameController::destroy() {
 }
 
 bool GameController::buildScreens() {
-    // Built in table order; the arena entry screen joins the table with the arena.
+    // Built in table order.
     screens[kState_MainMenu] = MainMenu::create();
     screens[kState_Game] = Game::create();
     screens[kState_Map] = MapScreen::create();
     screens[kState_Spellbook] = Spellbook::create();
+    screens[kState_Arena] = ArenaScreen::create();
     screens[kState_Options] = OptionsScreen::create();
     bool allBuilt = true;
     for (int i = 0; i < kStateCount; ++i) {
         if (screens[i]) {
             screens[i]->retain();
-        } else if (i != kState_Arena) {
+        } else {
             std::printf("Could not build the %s screen\n", stateName(State(i)));
             allBuilt = false;
         }
@@ -233,6 +235,11 @@ void GameController::startRound(RoundDef* def) {
     popDialog();
     setState(kState_Game);
     if (Game* game = Game::get()) game->startRound(def);
+}
+
+void GameController::startArena(std::string arenaState) {
+    setState(kState_Game);
+    if (Game* game = Game::get()) game->startArena(arenaState);
 }
 
 void GameController::showSpellInfoDialog(Spell* spell) {

@@ -74,6 +74,8 @@ class GameController {
     const std::vector<Dialog*>& getDialogs() const { return dialogs; }
 
     void startRound(RoundDef* def);
+    // Selects the battle and resumes the saved arena run (or starts a new one when it is empty).
+    void startArena(std::string arenaState);
     void showSpellInfoDialog(Spell* spell);
     void showPreLevelDialog(RoundDef* def);
     void showOptionsDialog();
