@@ -2,6 +2,7 @@
 // As everywhere in the battle, health changes at once and the displays are queued.
 #include "battle/Character.h"
 #include "battle/Game.h"
+#include "data/LevelManager.h"
 #include "data/Monster.h"
 #include "presentation/BasicProjectile.h"
 #include "presentation/GameHUD.h"
@@ -64,6 +65,7 @@ void Game::enemyDoTurn() {
         anyActed = true;
     }
     if (hud) hud->updateAttackClocks();
+    if (round && round->isArena) saveArenaState();
     if (!anyActed)
         attemptSetState(kGameState_WizardTurn);
     else

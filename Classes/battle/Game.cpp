@@ -21,6 +21,7 @@
 #include "ui/PostLevelDialog.h"
 #include "ui/Spellbook.h"
 #include "ui/TextBox.h"
+#include "ui/Tutorial.h"
 #include "ui/TutorialHook.h"
 
 #include "engine/actions/Action.h"
@@ -159,6 +160,12 @@ void Game::onDeselect() {
 }
 
 bool Game::confirmLeave() {
+    if (round && round->isArena) {
+        // While the spell choice is open the run was saved as the stage was won, with the two offers
+        // still in the pool; saving again now would lose them.
+        if (!dialog) saveArenaState();
+        return false;
+    }
     return !dialog && !gameOverPopup;
 }
 
@@ -220,6 +227,7 @@ void Game::setup() {
 
 void Game::startRound(RoundDef* def) {
     setup();
+    Tutorial::cancelAll();
     wizard->spells.clear();
     for (int i = 0; i < SaveData::kSlotCount; i++) {
         std::string name = SaveData::getEquippedSpellAt(i);

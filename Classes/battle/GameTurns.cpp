@@ -14,6 +14,7 @@
 #include "ui/GameOverPopup.h"
 #include "ui/PostLevelDialog.h"
 #include "ui/Spellbook.h"
+#include "ui/Tutorial.h"
 #include "ui/TutorialHook.h"
 
 #include "engine/actions/Action.h"
@@ -57,7 +58,8 @@ bool Game::onCastSpell(Chain* chain) {
         TutorialHook::activate(103);
     } else {
         // Gold stands for any colour; a gold head takes the colour of the first coloured gem behind it.
-        bool fizzled = chain->next == nullptr;
+        // While the second lesson asks for a spell, basic attacks fizzle.
+        bool fizzled = chain->next == nullptr || Tutorial::getCurrent() == 102;
         for (Chain* cell = chain; cell && !fizzled; cell = cell->next) {
             length++;
             if (cell == chain || cell->type == colour) continue;
@@ -143,7 +145,10 @@ void Game::onOutcome() {
         showDefeat();
         return;
     }
-    if (round->isArena) return;
+    if (round->isArena) {
+        arenaStageWon();
+        return;
+    }
 
     bool pageChosen = false;
     for (const std::string& name : round->rewards) {
