@@ -119,6 +119,17 @@ bool startCommand(const std::vector<std::string>& args, std::string& error) {
     return true;
 }
 
+bool arenaCommand(const std::vector<std::string>& args, std::string& error) {
+    GameController* controller = GameController::get();
+    if (!args.empty() || !controller) {
+        error = args.empty() ? "arena: there are no screens" : "arena: expected no words";
+        return false;
+    }
+    // What the navigation bar's arena button does.
+    controller->setState(kState_Arena);
+    return true;
+}
+
 } // namespace
 
 std::string battleStateJson(const Game& game) {
@@ -181,6 +192,11 @@ std::string battleStateJson(const Game& game) {
         }
     }
     w.EndArray();
+    w.Key("spellpool");
+    w.StartArray();
+    for (const Spell* spell : game.spellOffers)
+        w.String(spell ? spell->name.c_str() : "");
+    w.EndArray();
     w.Key("chain");
     w.StartArray();
     if (game.grid) {
@@ -203,6 +219,7 @@ std::string battleStateJson(const Game& game) {
 void registerBattleAutomation() {
     lx::Automation::addCommand("chain", chainCommand);
     lx::Automation::addCommand("start", startCommand);
+    lx::Automation::addCommand("arena", arenaCommand);
     lx::Automation::addDumpMember("battle", [](std::string& out) {
         GameController* controller = GameController::get();
         Game* game = Game::get();
