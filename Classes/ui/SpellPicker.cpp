@@ -64,14 +64,16 @@ bool SpellPicker::init(Spell* first, Spell* second) {
     tiles[1]->setPosition(kPanelWidth * 0.25f - 5, tileY);
     addChild(tiles[0], 2);
     addChild(tiles[1], 2);
-    tileSize = tiles[0]->getContentSize();
+    // The offers by position: the battle's own spell icons already carry the spells' tile names.
+    lx::Size tileSize = tiles[0]->getContentSize();
+    lx::Rect centred(-tileSize.width / 2, -tileSize.height / 2, tileSize.width, tileSize.height);
+    lx::Elements::add("offer:0", tiles[0], centred);
+    lx::Elements::add("offer:1", tiles[1], centred);
 
     for (int slot = 0; slot < SaveData::kSlotCount; slot++) {
         slotMarkers[slot] = lx::Node::create();
-        slotMarkers[slot]->setContentSize(tileSize);
-        slotMarkers[slot]->setAnchorPoint({0.5f, 0.5f});
         addChild(slotMarkers[slot]);
-        lx::Elements::add("slot:" + std::to_string(slot), slotMarkers[slot]);
+        lx::Elements::add("slot:" + std::to_string(slot), slotMarkers[slot], centred);
     }
     return true;
 }

@@ -20,5 +20,4 @@ class SpellPicker : public lx::Layer {
     void onDrop(int slot, Spell* spell);
     // Invisible stand-ins for the battle's six slots, named for the runner's dump while the choice is open.
     lx::Node* slotMarkers[6] = {};
-    lx::Size tileSize;
 };

@@ -93,6 +93,7 @@ void showFinger(Spellbook* book, lx::Vec2 from, lx::Vec2 to) {
     finger->setOpacity(0);
     book->addChild(finger, kZ_Finger);
     addHint(finger);
+    lx::Elements::add("tutorial:finger", finger);
     finger->runAction(lx::act::repeatForever(lx::act::sequence({
         lx::act::moveTo(0, from),
         lx::act::fadeIn(0.2),
@@ -190,6 +191,7 @@ bool runStep(int step) {
                 marker->setPosition(tilePoint(book->getBlobs().front()));
                 book->addChild(marker);
                 addHint(marker);
+                lx::Elements::add("tutorial:marker", marker, lx::Rect(-20, -20, 40, 40));
             }
         return true;
     }

@@ -2,6 +2,13 @@
 // player sees: element names from the dump, the screen, the open dialog, the saved settings.
 //   tap NAME | drag NAME NAME | wait S | settle       act (positions looked up in a fresh dump)
 //   play win | play lose                              draw chains until the battle ends that way
+//   play stage                                        draw chains until the arena offers its spells
+//   move                                              one chain, as play win would draw it
+//   chain COL ROW COL ROW ...                         a chain through those cells of the board
+//   arena                                             the navigation bar's arena button
+//   restart                                           quit and start the game again on the same data
+//   remember NAME | expect same NAME                  keep the battle's state, compare with it later
+//   expect stage N                                    the arena stage of the battle
 //   expect screen NAME | expect dialog CLASS|none     check the dump
 //   expect element NAME | expect no-element NAME
 //   expect setting KEY [VALUE] | expect no-setting KEY
@@ -12,10 +19,16 @@
 
 #include <gtest/gtest.h>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
@@ -42,8 +55,10 @@ std::string num(float v) {
 
 class Scenario {
   public:
-    Scenario(Player& p, std::string shotsDir, std::string shotSize)
-        : player(p), shots(std::move(shotsDir)), size(std::move(shotSize)) {}
+    Scenario(std::unique_ptr<Player>& p, std::function<std::unique_ptr<Player>()> relaunch,
+             std::string shotsDir, std::string shotSize)
+        : holder(p), player(p.get()), launch(std::move(relaunch)), shots(std::move(shotsDir)),
+          size(std::move(shotSize)) {}
 
     // Runs one line; false with `failure` set when it does not hold.
     bool run(const std::vector<std::string>& w) {
@@ -60,6 +75,21 @@ class Scenario {
             return command("drag " + num(a.x) + " " + num(a.y) + " " + num(b.x) + " " + num(b.y));
         }
         if (verb == "play" && w.size() == 2 && (w[1] == "win" || w[1] == "lose")) return play(w[1] == "win");
+        if (verb == "play" && w.size() == 2 && w[1] == "stage") return playStage();
+        if (verb == "move" && w.size() == 1) return move();
+        if ((verb == "chain" && w.size() >= 5 && w.size() % 2 == 1) || (verb == "arena" && w.size() == 1))
+            return command(join(w));
+        if (verb == "restart" && w.size() == 1) {
+            if (player->quit() != 0) return fail("the game did not end cleanly");
+            holder = launch();
+            player = holder.get();
+            return player->error.empty() || fail("runner: " + player->error);
+        }
+        if (verb == "remember" && w.size() == 2) {
+            if (!player->dump()) return fail("runner: " + player->error);
+            remembered[w[1]] = battleState();
+            return !remembered[w[1]].empty() || fail("no battle to remember");
+        }
         if (verb == "expect" && w.size() >= 2) return expect(w);
         if (verb == "screenshot" && w.size() == 2)
             return shots.empty() || command("screenshot " + shots + "/" + w[1] + "-" + size + ".png");
@@ -80,40 +110,105 @@ class Scenario {
         return false;
     }
     bool command(const std::string& line) {
-        if (!player.send(line) || !player.dump()) return fail("runner: " + player.error);
+        if (!player->send(line) || !player->dump()) return fail("runner: " + player->error);
         return true;
     }
     bool locate(const std::string& name, ElementBox& e) {
-        if (!player.dump()) return fail("runner: " + player.error);
-        if (!player.findElement(name, e)) return fail("no element " + name + " on screen " + player.screen());
+        if (!player->dump()) return fail("runner: " + player->error);
+        if (!player->findElement(name, e))
+            return fail("no element " + name + " on screen " + player->screen());
         return true;
     }
     bool hasSetting(const std::string& key, std::string& value) {
-        const auto& doc = player.state();
+        const auto& doc = player->state();
         if (!doc.HasMember("settings") || !doc["settings"].HasMember(key.c_str())) return false;
         const auto& v = doc["settings"][key.c_str()];
         value = v.IsString() ? v.GetString() : v.IsInt() ? std::to_string(v.GetInt()) : "?";
         return true;
     }
     bool expect(const std::vector<std::string>& w) {
-        if (!player.dump()) return fail("runner: " + player.error);
+        if (!player->dump()) return fail("runner: " + player->error);
         const std::string& what = w[1];
         ElementBox e;
         std::string value;
         if (what == "screen" && w.size() == 3)
-            return player.screen() == w[2] || fail("screen is " + player.screen());
+            return player->screen() == w[2] || fail("screen is " + player->screen());
         if (what == "dialog" && w.size() == 3) {
-            std::string top = player.topDialog();
+            std::string top = player->topDialog();
             return top == (w[2] == "none" ? "" : w[2]) || fail("newest dialog is '" + top + "'");
         }
-        if (what == "element" && w.size() == 3) return player.findElement(w[2], e) || fail("missing " + w[2]);
+        if (what == "element" && w.size() == 3)
+            return player->findElement(w[2], e) || fail("missing " + w[2]);
         if (what == "no-element" && w.size() == 3)
-            return !player.findElement(w[2], e) || fail("present " + w[2]);
+            return !player->findElement(w[2], e) || fail("present " + w[2]);
         if (what == "setting" && w.size() == 4)
             return (hasSetting(w[2], value) && value == w[3]) || fail(w[2] + " is '" + value + "'");
         if (what == "setting" && w.size() == 3) return hasSetting(w[2], value) || fail(w[2] + " is not set");
         if (what == "no-setting" && w.size() == 3) return !hasSetting(w[2], value) || fail(w[2] + " is set");
+        if (what == "stage" && w.size() == 3) {
+            const auto& doc = player->state();
+            if (!doc.HasMember("battle") || !doc["battle"].IsObject()) return fail("no battle in the dump");
+            int stage = doc["battle"]["stage"].GetInt();
+            return std::to_string(stage) == w[2] || fail("stage is " + std::to_string(stage));
+        }
+        if (what == "same" && w.size() == 3) {
+            std::string now = battleState();
+            return now == remembered[w[2]] ||
+                   fail("the battle was\n  " + remembered[w[2]] + "\nand is now\n  " + now);
+        }
         return fail("malformed expectation");
+    }
+
+    // What stays the same across leaving and coming back: stage, wizard, enemies, board and offers.
+    // (The move count starts again on every return.)
+    std::string battleState() {
+        const auto& doc = player->state();
+        if (!doc.HasMember("battle") || !doc["battle"].IsObject()) return "";
+        std::string out;
+        for (const char* key : {"stage", "wizard", "enemies", "board", "spellpool"}) {
+            rapidjson::StringBuffer buffer;
+            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+            doc["battle"][key].Accept(writer);
+            out += std::string(key) + "=" + buffer.GetString() + " ";
+        }
+        return out;
+    }
+
+    // One chain on the player's turn, picked from the board the dump shows.
+    bool move() {
+        if (!command("settle")) return false;
+        const auto& doc = player->state();
+        if (!doc.HasMember("battle") || !doc["battle"].IsObject()) return fail("no battle in the dump");
+        return drawChain(true);
+    }
+    bool drawChain(bool longest) {
+        const auto& battle = player->state()["battle"];
+        Board board{};
+        for (int c = 0; c < 5; ++c)
+            for (int r = 0; r < 5; ++r)
+                board[c][r] = battle["board"][c][r].GetInt();
+        Cells chain = pickChain(board, longest);
+        if (chain.empty()) return fail("no chain of one colour on the board");
+        std::string line = "chain";
+        for (auto [c, r] : chain)
+            line += " " + std::to_string(c) + " " + std::to_string(r);
+        return command(line);
+    }
+
+    // Draws chains until the arena offers its two spells after a won stage.
+    bool playStage() {
+        ElementBox e;
+        for (int turn = 0; turn < kMaxTurns; ++turn) {
+            if (!command("settle")) return false;
+            if (player->findElement("offer:0", e)) return true;
+            if (player->findElement("button:ui.RETURN_TO_MAP", e))
+                return fail("the wizard died in the arena");
+            const auto& doc = player->state();
+            if (!doc.HasMember("battle") || !doc["battle"].IsObject()) return fail("no battle in the dump");
+            if (doc["battle"]["state"].GetInt() != 0) continue;
+            if (!drawChain(true)) return false;
+        }
+        return fail("the stage did not end");
     }
 
     // Draws chains on the player's turns until the post-level panel (win) or the game-over popup
@@ -122,31 +217,25 @@ class Scenario {
         ElementBox e;
         for (int turn = 0; turn < kMaxTurns; ++turn) {
             if (!command("settle")) return false;
-            bool won = player.findElement("button:ui.SPELLBOOK", e) ||
-                       (player.screen() == "game" && player.findElement("button:ui.RETURN_TO_MAP", e) &&
-                        !player.findElement("button:ui.RETRY_LEVEL", e));
-            bool lost = player.findElement("button:ui.RETRY_LEVEL", e);
+            bool won = player->findElement("button:ui.SPELLBOOK", e) ||
+                       (player->screen() == "game" && player->findElement("button:ui.RETURN_TO_MAP", e) &&
+                        !player->findElement("button:ui.RETRY_LEVEL", e));
+            bool lost = player->findElement("button:ui.RETRY_LEVEL", e);
             if (won || lost) return won == win || fail(win ? "the battle was lost" : "the battle was won");
-            const auto& doc = player.state();
+            const auto& doc = player->state();
             if (!doc.HasMember("battle")) return fail("no battle in the dump");
             const auto& battle = doc["battle"];
             if (battle["state"].GetInt() != 0) continue;
-            Board board{};
-            for (int c = 0; c < 5; ++c)
-                for (int r = 0; r < 5; ++r)
-                    board[c][r] = battle["board"][c][r].GetInt();
-            Cells chain = pickChain(board, win);
-            if (chain.empty()) return fail("no chain of one colour on the board");
-            std::string line = "chain";
-            for (auto [c, r] : chain)
-                line += " " + std::to_string(c) + " " + std::to_string(r);
-            if (!command(line)) return false;
+            if (!drawChain(win)) return false;
         }
         return fail("the battle did not end");
     }
 
-    Player& player;
+    std::unique_ptr<Player>& holder;
+    Player* player;
+    std::function<std::unique_ptr<Player>()> launch;
     std::string shots, size;
+    std::map<std::string, std::string> remembered;
 };
 
 std::string env(const char* name, const char* fallback) {
@@ -174,9 +263,14 @@ TEST_P(ScenarioTest, PlaysThrough) {
     fs::create_directories(dataDir);
     std::string shots = env("LUMIVEX_SCREENSHOTS", "");
     std::string size = env("LUMIVEX_SCREENSHOT_SIZE", "640x1136");
-    Player player(kSeed, dataDir.string(), shots.empty() ? "" : size);
-    ASSERT_TRUE(player.error.empty()) << player.error;
-    Scenario scenario(player, shots, size);
+    long seed = kSeed;
+    auto launch = [&seed, &dataDir, &shots, &size] {
+        // A new launch draws other random numbers, as a real restart does.
+        return std::make_unique<Player>(seed++, dataDir.string(), shots.empty() ? "" : size);
+    };
+    std::unique_ptr<Player> player = launch();
+    ASSERT_TRUE(player->error.empty()) << player->error;
+    Scenario scenario(player, launch, shots, size);
 
     std::ifstream in(script);
     ASSERT_TRUE(in) << script;
@@ -188,7 +282,7 @@ TEST_P(ScenarioTest, PlaysThrough) {
         ASSERT_TRUE(scenario.run(w)) << script.filename().string() << ":" << number << ": " << line << "\n  "
                                      << scenario.failure;
     }
-    EXPECT_EQ(player.quit(), 0);
+    EXPECT_EQ(player->quit(), 0);
     fs::remove_all(dataDir);
 }
 
