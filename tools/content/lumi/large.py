@@ -503,9 +503,22 @@ def map_picture(ctx, levels):
         ctx.set_line_width(1.6)
         if zone > 0.7:  # forest at the start
             pine(ctx, x, y, 26, mix(ink, (0x3A, 0x5A, 0x2A), 0.5))
-        elif zone > 0.45:  # hills and graves
-            ctx.arc(x, y, 14, math.pi, 2 * math.pi)
+        elif zone > 0.45:  # rolling hills, here and there a grave
+            ctx.move_to(x - 20, y)
+            ctx.curve_to(x - 12, y - 16, x + 8, y - 18, x + 20, y)
+            ctx.close_path()
+            ctx.set_source_rgba(*rgb(mix(PARCHMENT, (0x8A, 0x9A, 0x5A), 0.35)))
+            ctx.fill_preserve()
+            ctx.set_source_rgba(*rgb(ink, 0.75))
             ctx.stroke()
+            ctx.move_to(x - 6, y - 10)
+            ctx.curve_to(x - 2, y - 13, x + 4, y - 13, x + 9, y - 8)
+            ctx.set_line_width(0.8)
+            ctx.stroke()
+            if k % 5 == 0:
+                ctx.rectangle(x + 14, y - 22, 2, 12)
+                ctx.rectangle(x + 11, y - 19, 8, 2)
+                ctx.fill()
         elif zone > 0.2:  # mountains
             polygon(ctx, [(x - 22, y), (x, y - 34), (x + 22, y)])
             ctx.set_source_rgba(*rgb(mix(PARCHMENT, PARCHMENT_DARK, 0.5)))

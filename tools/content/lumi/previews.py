@@ -125,9 +125,17 @@ def gem_board(out, images):
     ctx = c.ctx
     ctx.set_source_rgba(*rgb(BACKDROP))
     ctx.paint()
-    bg = Image.open(os.path.join(os.path.dirname(out), "..", "resources", "large", "bg_graveyard1.png")) \
-        if False else None
     T = 420
+    # the scenery above the frame, scaled to cover it as the screen frame does
+    bg = Image.open(os.path.join(out, "..", "..", "resources", "large", "bg_graveyard1.png")).convert("RGBA")
+    cover = max(320.0 / bg.size[0], (568 - T + 5) / bg.size[1])
+    surf, buf = _surface(bg)
+    ctx.save()
+    ctx.translate(160 - bg.size[0] * cover / 2, 568 - T - bg.size[1] * cover)
+    ctx.scale(cover, cover)
+    ctx.set_source_surface(surf, 0, 0)
+    ctx.paint()
+    ctx.restore()
     ctx.rectangle(0, 568 - T, 320, T)
     ctx.set_source_rgba(*rgb(COLUMN))
     ctx.fill()

@@ -142,8 +142,10 @@ def throw(rig, f, name, weapon_slot, weapon_key, d=0.9, both=False):
 
 
 def cast(rig, f, name, d=1.0, both=False):
+    # the wrist turns against the arm so a staff held upright ends up pointing at the target
     rig.anim(name, d, {
         "arm_f": {"rotate": keys((0, 0), (d * 0.3, f * 70), (d * 0.45, f * 100), (d * 0.75, f * 100), (d, 0))},
+        "hand_f": {"rotate": keys((0, 0), (d * 0.3, -f * 120), (d * 0.45, -f * 160), (d * 0.75, -f * 160), (d, 0))},
         "arm_b": {"rotate": keys((0, 0), (d * 0.3, -f * (20 if not both else -60)), (d * 0.75, -f * (20 if not both else -90)), (d, 0))},
         "torso": {"rotate": keys((0, 0), (d * 0.45, -f * 8), (d, 0))},
         "head": {"rotate": keys((0, 0), (d * 0.45, -f * 5), (d, 0))},
@@ -153,6 +155,7 @@ def cast(rig, f, name, d=1.0, both=False):
 def channel(rig, f, name, d=1.2):
     rig.anim(name, d, {
         "arm_f": {"rotate": keys((0, 0), (d * 0.3, f * 150), (d * 0.7, f * 160), (d, 0))},
+        "hand_f": {"rotate": keys((0, 0), (d * 0.3, -f * 150), (d * 0.7, -f * 160), (d, 0))},
         "arm_b": {"rotate": keys((0, 0), (d * 0.3, -f * 150), (d * 0.7, -f * 160), (d, 0))},
         "head": {"rotate": keys((0, 0), (d * 0.3, f * 10), (d * 0.7, f * 10), (d, 0))},
         "hip": {"translate": keys((0, 0, 0), (d * 0.5, 0, 2.5), (d, 0, 0))},
@@ -735,23 +738,27 @@ def wizard():
     hit(rig, f)
     rig.anim("spell_aura", 1.0, {
         "arm_f": {"rotate": keys((0, 0), (0.3, f * 160), (0.6, f * 165), (1.0, 0))},
+        "hand_f": {"rotate": keys((0, 0), (0.3, -f * 160), (0.6, -f * 165), (1.0, 0))},
         "arm_b": {"rotate": keys((0, 0), (0.3, -f * 150), (0.6, -f * 155), (1.0, 0))},
         "head": {"rotate": keys((0, 0), (0.3, f * 8), (0.6, f * 8), (1.0, 0))},
         "hip": {"translate": keys((0, 0, 0), (0.35, 0, 3), (0.6, 0, 3), (1.0, 0, 0))},
     })
     rig.anim("spell_projectile", 0.9, {
         "arm_f": {"rotate": keys((0, 0), (0.3, -f * 60), (0.55, f * 95), (0.7, f * 90), (0.9, 0))},
+        "hand_f": {"rotate": keys((0, 0), (0.3, f * 40), (0.55, -f * 150), (0.7, -f * 145), (0.9, 0))},
         "torso": {"rotate": keys((0, 0), (0.3, f * 8), (0.55, -f * 10), (0.9, 0))},
         "root": {"translate": keys((0, 0, 0), (0.55, f * 4, 0), (0.9, 0, 0))},
     })
     rig.anim("spell_heal", 1.2, {
         "arm_f": {"rotate": keys((0, 0), (0.4, f * 120), (0.8, f * 125), (1.2, 0))},
+        "hand_f": {"rotate": keys((0, 0), (0.4, -f * 120), (0.8, -f * 125), (1.2, 0))},
         "arm_b": {"rotate": keys((0, 0), (0.4, -f * 110), (0.8, -f * 115), (1.2, 0))},
         "head": {"rotate": keys((0, 0), (0.4, f * 12), (0.8, f * 12), (1.2, 0))},
     })
     rig.anim("mystic", 1.5, {
         "hip": {"translate": keys((0, 0, 0), (0.5, 0, 6), (1.0, 0, 6), (1.5, 0, 0))},
         "arm_f": {"rotate": keys((0, 0), (0.5, f * 100), (0.75, f * 140), (1.0, f * 100), (1.5, 0))},
+        "hand_f": {"rotate": keys((0, 0), (0.5, -f * 100), (0.75, -f * 140 + 360), (1.0, -f * 100 + 360), (1.5, 360))},
         "arm_b": {"rotate": keys((0, 0), (0.5, -f * 100), (1.0, -f * 100), (1.5, 0))},
         "leg_f": {"rotate": keys((0, 0), (0.5, -f * 10), (1.0, -f * 10), (1.5, 0))},
         "leg_b": {"rotate": keys((0, 0), (0.5, f * 10), (1.0, f * 10), (1.5, 0))},
