@@ -228,8 +228,20 @@ def bg_forest(ctx):
         if layer == 0:
             fog(ctx, 240, 110, (0xE8, 0xC0, 0x90), 0.5, 21)
     ground(ctx, (0x3A, 0x32, 0x1C), 22)
-    tree(ctx, 60, 380, 320, 23, (0x16, 0x10, 0x0A), bare=False)
-    tree(ctx, 910, 380, 300, 24, (0x16, 0x10, 0x0A), bare=False)
+    # a worn path winding toward the light
+    ctx.move_to(380, 460)
+    ctx.curve_to(440, 420, 520, 380, 560, 352)
+    ctx.line_to(590, 352)
+    ctx.curve_to(600, 380, 640, 420, 700, 460)
+    ctx.close_path()
+    ctx.set_source(vgrad(352, 460, [(0, (0x8A, 0x6A, 0x40)), (1, (0x4A, 0x36, 0x20))]))
+    ctx.fill()
+    for x in (40, 920):
+        pine(ctx, x, 420, 330, (0x10, 0x0C, 0x08))
+    rnd = random.Random(26)
+    for k in range(24):
+        x, y = rnd.uniform(120, 840), rnd.uniform(220, 360)
+        glow(ctx, x, y, 5, (0xFF, 0xE0, 0x70), rnd.uniform(0.5, 0.9))
     fog(ctx, 340, 80, (0xD0, 0xB8, 0x90), 0.35, 25)
     vignette(ctx)
 
@@ -355,7 +367,35 @@ def bg_cave(ctx):
         h = rnd.uniform(40, 140)
         polygon(ctx, [(x - w / 2, 0), (x + w / 2, 0), (x + rnd.uniform(-4, 4), h)])
         ctx.fill()
+    # the far mouth of the cave, pale with daylight
+    ctx.move_to(380, 330)
+    ctx.curve_to(390, 220, 440, 180, 480, 180)
+    ctx.curve_to(520, 180, 570, 220, 580, 330)
+    ctx.close_path()
+    ctx.set_source(vgrad(180, 330, [(0, (0x44, 0x50, 0x5E)), (1, (0x26, 0x2A, 0x32))]))
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    grain(ctx, BG_W, BG_H, 65, 0.4, 6.0, density=1)
+    ctx.restore()
+    ctx.new_path()
+    glow(ctx, 480, 240, 120, (0x6A, 0x7A, 0x90), 0.25)
     ridge(ctx, 320, 30, 62, (0x22, 0x18, 0x1E))
+    # rock walls closing in at both sides
+    for side in (0, 1):
+        ctx.move_to(0 if side == 0 else BG_W, 0)
+        for k in range(0, 12):
+            y = k * 40
+            x = 90 + 40 * math.sin(k * 1.7 + side * 2) + (k * 4)
+            ctx.line_to(x if side == 0 else BG_W - x, y)
+        ctx.line_to(0 if side == 0 else BG_W, BG_H)
+        ctx.close_path()
+        ctx.set_source(vgrad(0, BG_H, [(0, (0x14, 0x0E, 0x12)), (1, (0x2A, 0x20, 0x22))]))
+        ctx.fill()
+    for x, h in ((300, 60), (660, 80), (740, 40)):
+        polygon(ctx, [(x - 14, 372), (x - 3, 372 - h), (x + 3, 372 - h), (x + 14, 372)])
+        ctx.set_source(vgrad(372 - h, 372, [(0, (0x4A, 0x3E, 0x44)), (1, (0x24, 0x1A, 0x1E))]))
+        ctx.fill()
     for x, y, s, colour in ((150, 350, 1.0, (0x6A, 0xD8, 0xE0)), (820, 345, 1.2, (0xB8, 0x6A, 0xE0)),
                             (700, 300, 0.6, (0x6A, 0xD8, 0xE0)), (280, 300, 0.5, (0xB8, 0x6A, 0xE0))):
         glow(ctx, x, y - 20 * s, 90 * s, colour, 0.4)
