@@ -7,7 +7,6 @@
 #include "data/MonsterManager.h"
 #include "data/SaveData.h"
 #include "data/Spell.h"
-#include "data/SpellManager.h"
 #include "data/Strings.h"
 #include "presentation/GameHUD.h"
 #include "presentation/GameScenery.h"
@@ -230,8 +229,7 @@ void Game::startRound(RoundDef* def) {
     Tutorial::cancelAll();
     wizard->spells.clear();
     for (int i = 0; i < SaveData::kSlotCount; i++) {
-        std::string name = SaveData::getEquippedSpellAt(i);
-        wizard->spells.push_back(name.empty() ? nullptr : SpellManager::get()->getByName(name));
+        wizard->spells.push_back(SaveData::getEquippedSpell(i));
     }
     updateInventory();
     if (stageLabel) stageLabel->setString("");

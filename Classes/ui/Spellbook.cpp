@@ -188,16 +188,13 @@ void Spellbook::refreshEquips() {
     equipListeners.clear();
     equipsLayer->removeAllChildren();
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        std::string name = SaveData::getEquippedSpellAt(slot);
-        if (!name.empty()) addEquipPicture(slot, name);
+        if (Spell* spell = SaveData::getEquippedSpell(slot)) addEquipPicture(slot, spell);
     }
     for (SpellBlob* tile : blobs)
         tile->refresh();
 }
 
-void Spellbook::addEquipPicture(int slot, const std::string& name) {
-    Spell* spell = SpellManager::get()->getByName(name);
-    if (!spell) return;
+void Spellbook::addEquipPicture(int slot, Spell* spell) {
     lx::Node* picture = spell->makeNode(true);
     if (!picture) return;
     float W = getBoundingBox().size.width;

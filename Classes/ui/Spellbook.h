@@ -14,6 +14,7 @@ class Label;
 class Sprite;
 class TouchListener;
 } // namespace lx
+class Spell;
 class SpellBlob;
 
 class Spellbook : public ColumnScreen {
@@ -42,7 +43,7 @@ class Spellbook : public ColumnScreen {
 
   private:
     bool onArrowTouch(lx::Sprite* arrow, int direction, lx::Vec2 location);
-    void addEquipPicture(int slot, const std::string& name);
+    void addEquipPicture(int slot, Spell* spell);
     bool isEquipped(const std::string& name) const;
 
     std::vector<SpellBlob*> blobs;

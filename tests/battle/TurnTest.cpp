@@ -213,3 +213,14 @@ TEST_F(TurnTest, ALostBattleShowsTheGameOverPopupAfterTheDeath) {
 }
 
 } // namespace
+
+TEST_F(TurnTest, AnEquippedSpellTheCatalogueLacksIsNamedAndLeavesItsSlotEmpty) {
+    ::testing::internal::CaptureStdout();
+    start({{"test_dummy"}}, {"fireball", "no_such_spell"});
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("no_such_spell"), std::string::npos) << out;
+    ASSERT_EQ(wizard()->spells.size(), 6u);
+    ASSERT_NE(wizard()->spells[0], nullptr);
+    EXPECT_EQ(wizard()->spells[0]->getId(), "fireball");
+    EXPECT_EQ(wizard()->spells[1], nullptr);
+}

@@ -108,6 +108,18 @@ TEST_F(SpellbookTest, DroppingATileOnASlotEquipsIt) {
     EXPECT_EQ(SaveData::getEquippedSpellAt(4), "");
 }
 
+TEST_F(SpellbookTest, AnEquippedSpellTheCatalogueLacksIsNamedAndShowsNoPicture) {
+    learn(1);
+    SaveData::setEquippedSpellAt(0, SaveData::getSpells()[0]);
+    SaveData::setEquippedSpellAt(3, "no_such_spell");
+    ::testing::internal::CaptureStdout();
+    open();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("no_such_spell"), std::string::npos) << out;
+    EXPECT_TRUE(hasElement("equipped:0"));
+    EXPECT_FALSE(hasElement("equipped:3"));
+}
+
 TEST_F(SpellbookTest, AnEquippedSpellsTileCannotBeDraggedAndATapDescribesIt) {
     learn(1);
     std::string spell = SaveData::getSpells()[0];
