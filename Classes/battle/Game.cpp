@@ -45,6 +45,10 @@ constexpr float kBackgroundTapBand = 61;
 constexpr int kZ_Inventory = 6;
 constexpr int kZ_Counters = 6;
 constexpr int kZ_Hud = 2;
+// The ring of the right column that holds the wave and stage counters: its centre's distance from the
+// screen's right edge and the width of text it holds, in unshrunk points.
+constexpr float kRingFromEdge = 20;
+constexpr float kRingWidth = 24;
 constexpr int kZ_WavePopup = 30;
 
 lx::TouchListener* swallowingListener(std::function<bool(lx::Touch*)> began) {
@@ -102,11 +106,14 @@ bool Game::init() {
         stageBadge->setScale(s);
         addChild(stageBadge, kZ_Counters);
     }
-    float columnPicture = rightColumn ? rightColumn->getContentSize().width * s : K;
-    float X = W - columnPicture * 0.5f;
-    stageLabel = counterLabel("0", 12, {X + 3 * s, 354 * s});
-    waveLabel = counterLabel(Strings::translate("level.WAVE"), 10, {X + 4 * s, 360 * s});
-    waveNumberLabel = counterLabel("0", 10, {X + 4 * s, 348 * s});
+    // The counters stand in the right column's ring, where the stage badge also sits (the health orb
+    // mirrors it on the left); a word wider than the ring shrinks rather than running off the screen.
+    float X = W - kRingFromEdge * s;
+    stageLabel = counterLabel("0", 12, {X, 354 * s});
+    waveLabel = counterLabel(Strings::translate("level.WAVE"), 10, {X, 360 * s});
+    waveNumberLabel = counterLabel("0", 10, {X, 348 * s});
+    if (waveLabel && waveLabel->getContentSize().width > kRingWidth * s)
+        waveLabel->setScale(kRingWidth * s / waveLabel->getContentSize().width);
     for (lx::Label* label : {stageLabel, waveLabel, waveNumberLabel})
         if (label) addChild(label, kZ_Counters);
 
@@ -139,8 +146,12 @@ bool Game::init() {
 
     hud = GameHUD::create();
     if (hud) {
-        hud->setContentSize({W - 2 * K, 40 * s});
-        hud->setPosition(K, T - U + 15 * s);
+        // The list is laid out for the unshrunk frame and shrinks with the top bar's parchment, which
+        // stays centred while the columns move out to the screen's edges.
+        float unshrunkWidth = W - 2 * K / s;
+        hud->setContentSize({unshrunkWidth, 40});
+        hud->setScale(s);
+        hud->setPosition((W - unshrunkWidth * s) / 2, T - U + 15 * s);
         addChild(hud, kZ_Hud);
     }
     registerBattleAutomation();
