@@ -114,6 +114,14 @@ void GameHUD::updateAttackClocks() {
 
 void GameHUD::updateHealthBars() {
     int n = rowCount(enemies);
-    for (int i = 0; i < n; ++i)
-        bars[i]->setHealths((*enemies)[i]->shownHealth, (*enemies)[i]->maxHealth);
+    for (int i = 0; i < n; ++i) {
+        const Enemy* enemy = (*enemies)[i];
+        bars[i]->setHealths(enemy->shownHealth, enemy->maxHealth);
+        // A monster seen to die stops showing its clock at once: no monster turn may follow the last
+        // kill of a level to refresh it.
+        if (enemy->shownHealth <= 0) {
+            if (clockMarkers[i]) clockMarkers[i]->setVisible(false);
+            if (clockLabels[i]) clockLabels[i]->setString("");
+        }
+    }
 }

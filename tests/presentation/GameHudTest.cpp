@@ -104,6 +104,19 @@ TEST_F(GameHudTest, ClockMarkersAndNumbersFollowClocksAndDeath) {
     EXPECT_EQ(hud->clockLabels[0]->getString(), "2");
 }
 
+TEST_F(GameHudTest, AMonsterSeenToDieHidesItsClockWithoutAMonsterTurn) {
+    addEnemy(0, 20, 20);
+    addEnemy(2, 20, 20);
+    GameHUD* hud = makeHud();
+    hud->setupMonsterList(&enemies);
+    ASSERT_TRUE(hud->clockMarkers[0]->isVisible());
+    for (Enemy* e : enemies)
+        e->health = e->shownHealth = 0;
+    hud->updateHealthBars();
+    EXPECT_FALSE(hud->clockMarkers[0]->isVisible());
+    EXPECT_EQ(hud->clockLabels[1]->getString(), "");
+}
+
 TEST_F(GameHudTest, HealthBarsShowTheShownHealthAndTheArrowSurvivesARebuild) {
     addEnemy(1, 20, 20);
     GameHUD* hud = makeHud();
