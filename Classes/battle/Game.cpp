@@ -381,7 +381,8 @@ void Game::updateHealthBars() {
             wizard->maxHealth > 0 ? static_cast<float>(wizard->shownHealth) / wizard->maxHealth : 0;
         // An overkill must not turn the orb upside down.
         if (healthOrb) healthOrb->setScaleY(layout.scale * std::max(0.0f, fraction));
-        if (healthLabel) healthLabel->setString(std::to_string(wizard->shownHealth));
+        // Nor may it show the wizard's health below zero.
+        if (healthLabel) healthLabel->setString(std::to_string(std::max(0, wizard->shownHealth)));
     }
     if (hud) hud->updateHealthBars();
 }

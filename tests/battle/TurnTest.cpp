@@ -224,3 +224,13 @@ TEST_F(TurnTest, AnEquippedSpellTheCatalogueLacksIsNamedAndLeavesItsSlotEmpty) {
     EXPECT_EQ(wizard()->spells[0]->getId(), "fireball");
     EXPECT_EQ(wizard()->spells[1], nullptr);
 }
+
+TEST_F(TurnTest, AnOverkillOnTheWizardShowsZeroHealth) {
+    start({{"test_dummy"}});
+    wizard()->health = wizard()->shownHealth = 2;
+    enemy(0)->attackClock = 0;
+    ASSERT_TRUE(game->onCastSpell(line(kGemType_Air, 2)));
+    ASSERT_LT(wizard()->health, 0) << "the dummy hits for 3";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(game->healthLabel->getString(), "0");
+}
