@@ -8,6 +8,7 @@ namespace {
 
 bool gAtLineStart = true;
 
+#ifndef __EMSCRIPTEN__
 ssize_t writeToFd1(void*, const char* buf, size_t size) {
     size_t done = 0;
     while (done < size) {
@@ -21,10 +22,12 @@ ssize_t writeToFd1(void*, const char* buf, size_t size) {
     if (size > 0) gAtLineStart = buf[size - 1] == '\n';
     return ssize_t(size);
 }
+#endif
 
 } // namespace
 
 void installStdoutTracker() {
+#ifndef __EMSCRIPTEN__ // the browser's console is written a whole line at a time: nothing to track
     static bool installed = false;
     if (installed) return;
     cookie_io_functions_t io = {nullptr, writeToFd1, nullptr, nullptr};
@@ -34,6 +37,7 @@ void installStdoutTracker() {
     setvbuf(tracked, nullptr, _IOLBF, 0);
     stdout = tracked;
     installed = true;
+#endif
 }
 
 bool stdoutAtLineStart() {

@@ -43,6 +43,11 @@ int main(int argc, char** argv) {
 
     // The game seeds its random stream as it is constructed, so --seed must be known by then.
     if (run.hasSeed) lx::setSeedOverride(run.seed);
+#ifdef __EMSCRIPTEN__
+    // The page outlives main(), and so must the game it runs; scripts come in through WebCommands.
+    static LumivexApp page;
+    return lx::runWeb(page, run);
+#else
     DemoApp demo;
     LumivexApp lumivex;
     lx::AppDelegate* game = &lumivex; // the application this executable runs
@@ -50,4 +55,5 @@ int main(int argc, char** argv) {
 
     if (run.headless || run.noRender) return lx::runHeadless(app, run);
     return lx::runDesktop(app, run);
+#endif
 }

@@ -1,8 +1,15 @@
 # Every dependency comes from a Debian package (tools/dev/setup installs them); nothing is downloaded.
 if(EMSCRIPTEN)
-  # Emscripten's built-in SDL-free html5, WebGL and OpenAL; no ports.
+  # Emscripten's built-in html5, WebGL and OpenAL; no ports. The header-only libraries come from the
+  # same Debian packages as on the desktop, but /usr/include itself must stay off the include path (its
+  # C library headers are the host's), so RapidJSON is reached through a folder holding only a link to it.
+  find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  find_path(RAPIDJSON_HOST_DIR rapidjson/document.h PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  set(LUMIVEX_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+  file(MAKE_DIRECTORY ${LUMIVEX_WEB_INCLUDE})
+  file(CREATE_LINK ${RAPIDJSON_HOST_DIR}/rapidjson ${LUMIVEX_WEB_INCLUDE}/rapidjson SYMBOLIC)
   add_library(lumivex_deps INTERFACE)
-  target_include_directories(lumivex_deps SYSTEM INTERFACE /usr/include/stb /usr/include/rapidjson/..)
+  target_include_directories(lumivex_deps SYSTEM INTERFACE ${STB_INCLUDE_DIR} ${LUMIVEX_WEB_INCLUDE})
   return()
 endif()
 

@@ -4,8 +4,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cmath>
-
 namespace lx {
 
 bool DesktopWindow::open(const char* title, int width, int height, const GLAttributes& attributes, bool vsync,
@@ -50,17 +48,6 @@ DesktopWindow::~DesktopWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_Quit();
-}
-
-Rect letterbox(Size frame, int dw, int dh) {
-    if (frame.width <= 0 || frame.height <= 0 || dw <= 0 || dh <= 0) return Rect(0, 0, float(dw), float(dh));
-    float aspect = frame.width / frame.height;
-    float w = float(dw), h = float(dh);
-    if (w / h > aspect)
-        w = std::round(h * aspect);
-    else
-        h = std::round(w / aspect);
-    return Rect(std::floor((dw - w) / 2), std::floor((dh - h) / 2), w, h);
 }
 
 } // namespace lx

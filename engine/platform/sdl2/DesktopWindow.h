@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Types.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
 
 #include <string>
@@ -24,8 +25,5 @@ class DesktopWindow {
     void* context_ = nullptr;
     bool sdlStarted_ = false;
 };
-
-// The largest rectangle of the frame's shape centred in a drawable of dw x dh pixels.
-Rect letterbox(Size frame, int dw, int dh);
 
 } // namespace lx

@@ -1,0 +1,30 @@
+# The browser build of the `lumivex` target: WebGL 1 and OpenAL built into Emscripten (no ports), the
+# staged resources (fonts included) packed into lumivex.data, and our own page beside the script.
+# Compile flags for size come from the "web" preset.
+set(LUMIVEX_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
+set(LUMIVEX_WEB_POST_JS ${LUMIVEX_WEB_DIR}/lumivex-post.js)
+
+target_link_options(lumivex PRIVATE
+  -Oz -flto
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  -lopenal
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  "-sEXPORTED_FUNCTIONS=_main,_lumivex_command,_malloc,_free"
+  "-sEXPORTED_RUNTIME_METHODS=ccall"
+  --post-js ${LUMIVEX_WEB_POST_JS}
+  --preload-file ${LUMIVEX_RESOURCE_DIR}@/resources)
+# Emscripten's JavaScript optimiser needs acorn, which Debian's node-acorn puts outside node's own path.
+find_path(LUMIVEX_NODE_ACORN acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs NO_CMAKE_FIND_ROOT_PATH)
+if(NOT LUMIVEX_NODE_ACORN)
+  message(FATAL_ERROR "The web build needs acorn for node: install the Debian package node-acorn "
+                      "(tools/dev/setup web installs it).")
+endif()
+set_target_properties(lumivex PROPERTIES
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${LUMIVEX_NODE_ACORN}"
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
+  LINK_DEPENDS ${LUMIVEX_WEB_POST_JS})
+add_custom_command(TARGET lumivex POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LUMIVEX_WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/site/index.html
+  COMMENT "Copying the page")

@@ -1,0 +1,18 @@
+#include "engine/platform/Letterbox.h"
+
+#include <cmath>
+
+namespace lx {
+
+Rect letterbox(Size frame, int dw, int dh) {
+    if (frame.width <= 0 || frame.height <= 0 || dw <= 0 || dh <= 0) return Rect(0, 0, float(dw), float(dh));
+    float aspect = frame.width / frame.height;
+    float w = float(dw), h = float(dh);
+    if (w / h > aspect)
+        w = std::round(h * aspect);
+    else
+        h = std::round(w / aspect);
+    return Rect(std::floor((dw - w) / 2), std::floor((dh - h) / 2), w, h);
+}
+
+} // namespace lx
