@@ -46,7 +46,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lumivex_command(const char* line) {
         result = dumpState();
         return result.c_str();
     }
+    // Ticks run back to back inside this call and none of their frames would reach the screen, so
+    // they are not drawn; the page's next animation frame draws the state they leave.
+    lx::Director* director = lx::Director::get();
+    bool animating = director->isAnimating();
+    director->stopAnimation();
     int status = runner().runLine(text, lineNumber);
+    if (animating) director->startAnimation();
     result = status == ScriptRunner::kOk ? "" : "error " + std::to_string(status);
     return result.c_str();
 }

@@ -11,7 +11,7 @@ target_link_options(lumivex PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
-  "-sEXPORTED_FUNCTIONS=_main,_lumivex_command,_malloc,_free"
+  "-sEXPORTED_FUNCTIONS=_main,_lumivex_command,_lumivex_view,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall"
   --post-js ${LUMIVEX_WEB_POST_JS}
   --preload-file ${LUMIVEX_RESOURCE_DIR}@/resources)

@@ -3,6 +3,9 @@
 Module["lumivexCommand"] = function (line) {
   return ccall("lumivex_command", "string", ["string"], [String(line)]);
 };
+Module["lumivexView"] = function () {
+  return JSON.parse(ccall("lumivex_view", "string", [], []));
+};
 
 (function () {
   var gestures = ["pointerdown", "pointerup", "touchend", "keydown"];

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace lx {
 
@@ -34,6 +35,7 @@ class WebLoop {
   public:
     WebLoop(AppDelegate& app, RunOptions options) : app_(app), options_(std::move(options)) {}
     int start();
+    std::string describe() const;
 
   private:
     static void frameThunk(void* self) { static_cast<WebLoop*>(self)->frame(); }
@@ -84,6 +86,19 @@ Vec2 WebLoop::toWorld(double cssX, double cssY) const {
     Vec2 origin = director->getVisibleOrigin();
     return {origin.x + float(px - vp.origin.x) * visible.width / vp.size.width,
             origin.y + float(py - vp.origin.y) * visible.height / vp.size.height};
+}
+
+std::string WebLoop::describe() const {
+    Rect vp = renderer_.getViewport();
+    Size visible = Director::get()->getVisibleSize();
+    char buf[320];
+    std::snprintf(buf, sizeof buf,
+                  "{\"css\":[%.2f,%.2f],\"pixels\":[%d,%d],\"viewport\":[%.1f,%.1f,%.1f,%.1f],"
+                  "\"visible\":[%.3f,%.3f],\"background\":%s,\"ticks\":%llu}",
+                  cssWidth_, cssHeight_, pixelWidth_, pixelHeight_, vp.origin.x, vp.origin.y, vp.size.width,
+                  vp.size.height, visible.width, visible.height, background_ ? "true" : "false",
+                  static_cast<unsigned long long>(Director::get()->getTickCount()));
+    return buf;
 }
 
 void WebLoop::enterBackground() {
@@ -256,12 +271,24 @@ int WebLoop::start() {
     return 0;
 }
 
+WebLoop* g_loop = nullptr;
+
 } // namespace
+
+// Where the game sits on the page, for the page's tests to aim real pointer events: the canvas in CSS
+// and device pixels, the letterboxed viewport in device pixels (origin bottom-left, as GL's) and the
+// visible area in design points, whether the tab is hidden and how many ticks have run.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lumivex_view() {
+    static std::string text;
+    if (!g_loop) return "{}";
+    text = g_loop->describe();
+    return text.c_str();
+}
 
 int runWeb(AppDelegate& app, const RunOptions& options) {
     // The page outlives main(): the loop and the application it drives stay for as long as the tab.
-    static WebLoop* loop = new WebLoop(app, options);
-    return loop->start();
+    if (!g_loop) g_loop = new WebLoop(app, options);
+    return g_loop->start();
 }
 
 } // namespace lx

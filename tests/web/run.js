@@ -1,0 +1,403 @@
+// Browser tests of the web build: the page served from a local server, Chromium from PATH driven
+// headless by Playwright. Taps and chains are real pointer events (mouse, and touch on the phone-sized
+// page) aimed at the canvas points that the game's dump and the page's letterbox give; the game's
+// state is read through Module.lumivexCommand("dump").
+//   node run.js [SITE_DIR] [--shots DIR]
+// SITE_DIR defaults to build/web/site; --shots writes the screenshots (docs/ keeps the committed ones).
+"use strict";
+
+const assert = require("assert");
+const { execFileSync } = require("child_process");
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const zlib = require("zlib");
+const { chromium } = require("playwright-core");
+
+const repo = path.resolve(__dirname, "../..");
+const args = process.argv.slice(2);
+const shotsAt = args.indexOf("--shots");
+const shotsDir = shotsAt >= 0 ? path.resolve(args.splice(shotsAt, 2)[1]) : null;
+const siteDir = path.resolve(args[0] || path.join(repo, "build/web/site"));
+
+const kTypes = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+};
+
+// A static server for the site folder, gzip-encoded as a real host would serve it.
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://localhost").pathname).replace(/^\/+/, "") || "index.html";
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    const headers = { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" };
+    if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+      headers["Content-Encoding"] = "gzip";
+      res.writeHead(200, headers);
+      res.end(zlib.gzipSync(body, { level: 9 }));
+    } else {
+      res.writeHead(200, headers);
+      res.end(body);
+    }
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+function chromiumPath() {
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`]).toString().trim();
+    } catch (e) {
+      // not this one
+    }
+  }
+  throw new Error("no Chromium on PATH (tools/dev/setup web installs Debian's chromium)");
+}
+
+// ---- the game through the page -------------------------------------------------------------------
+
+async function command(page, line) {
+  const out = await page.evaluate((l) => Module.lumivexCommand(l), line);
+  if (out.startsWith("error")) throw new Error(`command '${line}' failed: ${out}`);
+  return out;
+}
+
+async function dump(page) {
+  return JSON.parse(await command(page, "dump"));
+}
+
+async function waitForState(page, what, test, timeoutMs = 30000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const ready = await page.evaluate(() => typeof Module !== "undefined" && !!Module.lumivexView && !!window.lumivexFirstFrameMs);
+    if (ready) {
+      const state = await dump(page);
+      if (test(state)) return state;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}; last dump: ${JSON.stringify(state).slice(0, 600)}`);
+    } else if (Date.now() > end) {
+      throw new Error(`timed out waiting for ${what}: the game never drew a frame`);
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+function element(state, name) {
+  return state.elements.find((e) => e.name === name);
+}
+
+// A design point (from the visible area's bottom-left) to a CSS point on the page, through the
+// letterboxed viewport the backend reports.
+async function toPage(page, x, y) {
+  const view = await page.evaluate(() => Module.lumivexView());
+  const [vx, vy, vw, vh] = view.viewport;
+  const px = vx + (x * vw) / view.visible[0];
+  const py = vy + (y * vh) / view.visible[1];
+  return { x: (px * view.css[0]) / view.pixels[0], y: view.css[1] - (py * view.css[1]) / view.pixels[1] };
+}
+
+// Real input: the mouse, or touch events sent through the browser's input pipeline.
+class Pointer {
+  constructor(page, touch) {
+    this.page = page;
+    this.touch = touch;
+  }
+  async init() {
+    if (this.touch) this.cdp = await this.page.context().newCDPSession(this.page);
+  }
+  async touchEvent(type, points) {
+    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 7 })) });
+  }
+  async tap(name) {
+    const e = element(await dump(this.page), name);
+    assert(e, `no element ${name} on screen`);
+    const p = await toPage(this.page, e.x, e.y);
+    if (this.touch) {
+      await this.touchEvent("touchStart", [p]);
+      await this.touchEvent("touchEnd", []);
+    } else {
+      await this.page.mouse.click(p.x, p.y);
+    }
+  }
+  // Down on the first design point, through the others in small steps, up on the last.
+  async drag(points) {
+    const at = [];
+    for (const q of points) at.push(await toPage(this.page, q.x, q.y));
+    if (this.touch) {
+      await this.touchEvent("touchStart", [at[0]]);
+      for (let i = 1; i < at.length; ++i)
+        for (let s = 1; s <= 4; ++s)
+          await this.touchEvent("touchMove", [{ x: at[i - 1].x + ((at[i].x - at[i - 1].x) * s) / 4, y: at[i - 1].y + ((at[i].y - at[i - 1].y) * s) / 4 }]);
+      await this.touchEvent("touchEnd", []);
+      return;
+    }
+    const mouse = this.page.mouse;
+    await mouse.move(at[0].x, at[0].y);
+    await mouse.down();
+    for (let i = 1; i < at.length; ++i) await mouse.move(at[i].x, at[i].y, { steps: 4 });
+    await mouse.up();
+  }
+}
+
+// The longest run of neighbouring cells (diagonals included) of one non-gold colour.
+function pickChain(board) {
+  const kGold = 5;
+  let best = [];
+  for (let col = 0; col < 5; ++col)
+    for (let row = 0; row < 5; ++row) {
+      const colour = board[col][row];
+      if (colour <= 0 || colour === kGold) continue;
+      const used = board.map((c) => c.map(() => false));
+      const path = [];
+      let budget = 200000;
+      const extend = (c, r) => {
+        if (--budget < 0) return;
+        used[c][r] = true;
+        path.push([c, r]);
+        if (path.length > best.length) best = path.slice();
+        for (let dc = -1; dc <= 1; ++dc)
+          for (let dr = -1; dr <= 1; ++dr) {
+            const nc = c + dc, nr = r + dr;
+            if ((dc || dr) && nc >= 0 && nc < 5 && nr >= 0 && nr < 5 && !used[nc][nr] && board[nc][nr] === colour) extend(nc, nr);
+          }
+        path.pop();
+        used[c][r] = false;
+      };
+      extend(col, row);
+    }
+  return best.length >= 2 ? best : [];
+}
+
+function won(state) {
+  return !!element(state, "button:ui.SPELLBOOK") ||
+    (state.screen === "game" && !!element(state, "button:ui.RETURN_TO_MAP") && !element(state, "button:ui.RETRY_LEVEL"));
+}
+
+async function openPage(context, url) {
+  const page = await context.newPage();
+  page.consoleLines = [];
+  page.on("console", (m) => page.consoleLines.push(`${m.type()}: ${m.text()}`));
+  page.on("pageerror", (e) => page.consoleLines.push(`pageerror: ${e.message}`));
+  await page.goto(url);
+  return page;
+}
+
+async function waitForMap(page) {
+  return waitForState(page, "the map", (s) => s.screen === "map" && !!element(s, "level:1"));
+}
+
+// Into level 1 from the map: its node, then the pre-level dialog's play button.
+async function enterLevelOne(page, pointer) {
+  await pointer.tap("level:1");
+  await waitForState(page, "the pre-level dialog", (s) => s.dialogs.some((d) => d.class === "PreLevelDialog"));
+  await command(page, "settle");
+  await pointer.tap("button:ui.PLAY");
+  await command(page, "settle");
+  const state = await dump(page);
+  assert.strictEqual(state.screen, "game", "the play button did not open the battle");
+  return state;
+}
+
+async function chainOnce(page, pointer, state) {
+  const chain = pickChain(state.battle.board);
+  assert(chain.length >= 2, "no chain of one colour on the board");
+  const points = chain.map(([c, r]) => {
+    const cell = element(state, `cell:${c},${r}`);
+    assert(cell, `the dump shows no cell:${c},${r}`);
+    return cell;
+  });
+  await pointer.drag(points);
+  return chain;
+}
+
+async function screenshot(page, name) {
+  if (!shotsDir) return;
+  fs.mkdirSync(shotsDir, { recursive: true });
+  await page.screenshot({ path: path.join(shotsDir, name), scale: "css" });
+}
+
+// ---- the tests -----------------------------------------------------------------------------------
+
+const tests = [];
+function test(name, body) {
+  tests.push({ name, body });
+}
+
+test("level 1 won with mouse drags at 360x640 stays complete after a reload", async (browser, url, figures) => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 });
+  const page = await openPage(context, url);
+  const map = await waitForMap(page);
+  figures.firstFrameMs = await page.evaluate(() => window.lumivexFirstFrameMs);
+  assert(!element(map, "level:2"), "level 2 is open before level 1 was played");
+  const view = await page.evaluate(() => Module.lumivexView());
+  assert.deepStrictEqual(view.pixels, [720, 1280], "the canvas is not drawn at the device pixel ratio");
+  await screenshot(page, "web-360x640-map.png");
+
+  let state = await enterLevelOne(page, new Pointer(page, false));
+  const pointer = new Pointer(page, false);
+  let chains = 0, shotTaken = false;
+  for (let turn = 0; turn < 200 && !won(state); ++turn) {
+    assert(!element(state, "button:ui.RETRY_LEVEL"), "level 1 was lost");
+    if (state.screen === "game" && state.battle && state.battle.state === 0) {
+      const movesBefore = state.battle.moves;
+      await chainOnce(page, pointer, state);
+      ++chains;
+      if (!shotTaken) {
+        await screenshot(page, "web-360x640-battle.png");
+        shotTaken = true;
+      }
+      await command(page, "settle");
+      state = await dump(page);
+      if (state.battle && !won(state)) assert.notStrictEqual(state.battle.moves, movesBefore, "a drawn chain was not taken as a move");
+    } else {
+      await command(page, "settle");
+      state = await dump(page);
+    }
+  }
+  assert(won(state), `level 1 was not won after ${chains} chains`);
+  assert(state.settings["level-moves-1"] > 0, "the win was not recorded in the settings");
+  await screenshot(page, "web-360x640-won.png");
+
+  await page.reload();
+  const after = await waitForMap(page);
+  assert(after.settings["level-moves-1"] > 0, "level 1's result did not survive the reload");
+  assert(element(after, "level:2"), "level 2 did not open on the map after the reload");
+  const stored = JSON.parse(await page.evaluate(() => localStorage.getItem("lumivex.settings")));
+  assert.strictEqual(stored["level-moves-1"], after.settings["level-moves-1"], "localStorage holds another document");
+  await context.close();
+});
+
+test("touch at 412x915: taps and a chain with stable finger ids, no page scroll", async (browser, url) => {
+  const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+  const page = await openPage(context, url);
+  await waitForMap(page);
+  await screenshot(page, "web-412x915-map.png");
+  const pointer = new Pointer(page, true);
+  await pointer.init();
+  let state = await enterLevelOne(page, pointer);
+  const movesBefore = state.battle.moves;
+  const chain = await chainOnce(page, pointer, state);
+  await screenshot(page, "web-412x915-battle.png");
+  await command(page, "settle");
+  state = await dump(page);
+  assert.notStrictEqual(state.battle.moves, movesBefore, `the touch chain ${JSON.stringify(chain)} was not taken as a move`);
+  const scroll = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
+  assert.deepStrictEqual(scroll, [0, 0, 1], "the page scrolled or zoomed under the touches");
+  await context.close();
+});
+
+test("landscape screen: a centred 9:16 column; a hidden tab stops ticking and resumes", async (browser, url) => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+  const page = await openPage(context, url);
+  await waitForMap(page);
+  const view = await page.evaluate(() => Module.lumivexView());
+  const [vx, vy, vw, vh] = view.viewport;
+  assert.strictEqual(vh, 720, "the column does not fill the screen's height");
+  assert(Math.abs(vw / vh - 9 / 16) < 0.01, `the column is ${vw}x${vh}, not 9:16`);
+  assert(Math.abs(vx + vw / 2 - 640) <= 1 && vy === 0, "the column is not centred");
+
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = await page.evaluate(() => Module.lumivexView());
+  assert.strictEqual(hiddenAt.background, true);
+  await page.waitForTimeout(400);
+  const stillHidden = await page.evaluate(() => Module.lumivexView());
+  assert.strictEqual(stillHidden.ticks, hiddenAt.ticks, "the game kept ticking in a hidden tab");
+  await setHidden(false);
+  await page.waitForTimeout(400);
+  const shown = await page.evaluate(() => Module.lumivexView());
+  assert.strictEqual(shown.background, false);
+  assert(shown.ticks > hiddenAt.ticks + 5, "the game did not resume when the tab was shown again");
+  await context.close();
+});
+
+test("storage: a refused write is reported once and the game goes on; a broken document is kept aside", async (browser, url) => {
+  const full = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  await full.addInitScript(() => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException("the quota has been exceeded", "QuotaExceededError");
+    };
+  });
+  let page = await openPage(full, url);
+  await waitForMap(page);
+  await enterLevelOne(page, new Pointer(page, false));
+  const refusals = page.consoleLines.filter((l) => l.includes("localStorage refused lumivex.settings"));
+  assert.strictEqual(refusals.length, 1, `expected one report of the refused write, saw:\n${page.consoleLines.join("\n")}`);
+  await full.close();
+
+  const broken = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  await broken.addInitScript(() => {
+    if (!sessionStorage.getItem("seeded")) {
+      sessionStorage.setItem("seeded", "1");
+      localStorage.setItem("lumivex.settings", "{\"version\": \"1\", torn");
+    }
+  });
+  page = await openPage(broken, url);
+  const map = await waitForMap(page);
+  assert(page.consoleLines.some((l) => /lumivex\.settings cannot be parsed; kept as lumivex\.settings\.broken-/.test(l)),
+    `no diagnostic for the broken document:\n${page.consoleLines.join("\n")}`);
+  const keys = await page.evaluate(() => Object.keys(localStorage));
+  const kept = keys.find((k) => k.startsWith("lumivex.settings.broken-"));
+  assert(kept, `the broken document was not kept: ${keys}`);
+  assert.strictEqual(await page.evaluate((k) => localStorage.getItem(k), kept), "{\"version\": \"1\", torn");
+  assert.strictEqual(map.settings.version, "1", "the game did not start over with fresh settings");
+  await broken.close();
+});
+
+// ---- figures and the run -------------------------------------------------------------------------
+
+function gzipSize(file) {
+  return zlib.gzipSync(fs.readFileSync(path.join(siteDir, file)), { level: 9 }).length;
+}
+
+async function main() {
+  for (const f of ["index.html", "lumivex.js", "lumivex.wasm", "lumivex.data"])
+    assert(fs.existsSync(path.join(siteDir, f)), `${f} is missing from ${siteDir}: build the web preset first`);
+  const server = await serve(siteDir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  const browser = await chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    // WebGL on the CPU: SwiftShader, as on a machine without a GPU.
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--autoplay-policy=user-gesture-required"],
+  });
+  const figures = {};
+  let failed = 0;
+  for (const t of tests) {
+    const started = Date.now();
+    try {
+      await t.body(browser, url, figures);
+      console.log(`ok   ${t.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (e) {
+      ++failed;
+      console.log(`FAIL ${t.name}\n     ${e.stack || e}`);
+    }
+  }
+  await browser.close();
+  server.close();
+
+  const sizes = Object.fromEntries(["index.html", "lumivex.js", "lumivex.wasm", "lumivex.data"].map((f) => [f, gzipSize(f)]));
+  const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+  const mb = (n) => (n / 1048576).toFixed(2) + " MB";
+  console.log(`first download, gzip -9: ${mb(total)} (goal 5 MB) = ` + Object.entries(sizes).map(([f, n]) => `${f} ${mb(n)}`).join(", "));
+  console.log(`engine wasm, gzip -9: ${mb(sizes["lumivex.wasm"])} (goal 1 MB)`);
+  if (figures.firstFrameMs !== undefined) console.log(`navigation to the first drawn map frame: ${figures.firstFrameMs.toFixed(0)} ms`);
+  console.log(failed ? `${failed} of ${tests.length} browser tests failed` : `all ${tests.length} browser tests passed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
