@@ -19,12 +19,14 @@ target_link_options(lumivex PRIVATE
 find_path(LUMIVEX_NODE_ACORN acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs NO_CMAKE_FIND_ROOT_PATH)
 if(NOT LUMIVEX_NODE_ACORN)
   message(FATAL_ERROR "The web build needs acorn for node: install the Debian package node-acorn "
-                      "(tools/dev/setup web installs it).")
+                      "(tools/dev/setup installs it).")
 endif()
+# --preload-file packs the staged folder at link time: any change to the content relinks.
+file(GLOB_RECURSE LUMIVEX_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 set_target_properties(lumivex PROPERTIES
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${LUMIVEX_NODE_ACORN}"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
-  LINK_DEPENDS ${LUMIVEX_WEB_POST_JS})
+  LINK_DEPENDS "${LUMIVEX_WEB_POST_JS};${LUMIVEX_WEB_CONTENT}")
 add_custom_command(TARGET lumivex POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LUMIVEX_WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/site/index.html
   COMMENT "Copying the page")

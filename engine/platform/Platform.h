@@ -1,7 +1,7 @@
 // What a platform backend offers the application: one entry point that creates the view (window,
 // offscreen GL or none), feeds ticks and input to the Director and calls the application's life-cycle
 // hooks. Exactly one interactive backend is built (sdl2 on the desktop, web in the browser); headless
-// is built beside the desktop one for the automation runner and the tests.
+// is always built for the automation runner and the tests.
 #pragma once
 
 #include <functional>
@@ -53,7 +53,7 @@ void shutdownEngine();
 int runDesktop(AppDelegate& app, const RunOptions& options);    // sdl2/
 int runHeadless(AppDelegate& app, const RunOptions& options);   // headless/
 // The browser's loop outlives the call: it returns once the page's frames are scheduled, and `app` must
-// stay alive after it (the web build has no headless backend).
+// stay alive after it.
 int runWeb(AppDelegate& app, const RunOptions& options);        // web/
 
 } // namespace lx

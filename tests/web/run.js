@@ -59,7 +59,7 @@ function chromiumPath() {
       // not this one
     }
   }
-  throw new Error("no Chromium on PATH (tools/dev/setup web installs Debian's chromium)");
+  throw new Error("no Chromium on PATH (tools/dev/setup installs Debian's chromium)");
 }
 
 // ---- the game through the page -------------------------------------------------------------------
@@ -220,6 +220,8 @@ async function chainOnce(page, pointer, state) {
 async function screenshot(page, name) {
   if (!shotsDir) return;
   fs.mkdirSync(shotsDir, { recursive: true });
+  // Commands from the page run undrawn: two animation frames put their outcome on the canvas.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   await page.screenshot({ path: path.join(shotsDir, name), scale: "css" });
 }
 
@@ -241,18 +243,15 @@ test("level 1 won with mouse drags at 360x640 stays complete after a reload", as
   await screenshot(page, "web-360x640-map.png");
 
   let state = await enterLevelOne(page, new Pointer(page, false));
+  await screenshot(page, "web-360x640-battle.png");
   const pointer = new Pointer(page, false);
-  let chains = 0, shotTaken = false;
+  let chains = 0;
   for (let turn = 0; turn < 200 && !won(state); ++turn) {
     assert(!element(state, "button:ui.RETRY_LEVEL"), "level 1 was lost");
     if (state.screen === "game" && state.battle && state.battle.state === 0) {
       const movesBefore = state.battle.moves;
       await chainOnce(page, pointer, state);
       ++chains;
-      if (!shotTaken) {
-        await screenshot(page, "web-360x640-battle.png");
-        shotTaken = true;
-      }
       await command(page, "settle");
       state = await dump(page);
       if (state.battle && !won(state)) assert.notStrictEqual(state.battle.moves, movesBefore, "a drawn chain was not taken as a move");
@@ -284,8 +283,8 @@ test("touch at 412x915: taps and a chain with stable finger ids, no page scroll"
   let state = await enterLevelOne(page, pointer);
   const movesBefore = state.battle.moves;
   const chain = await chainOnce(page, pointer, state);
-  await screenshot(page, "web-412x915-battle.png");
   await command(page, "settle");
+  await screenshot(page, "web-412x915-battle.png");
   state = await dump(page);
   assert.notStrictEqual(state.battle.moves, movesBefore, `the touch chain ${JSON.stringify(chain)} was not taken as a move`);
   const scroll = await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]);
@@ -302,6 +301,7 @@ test("landscape screen: a centred 9:16 column; a hidden tab stops ticking and re
   assert.strictEqual(vh, 720, "the column does not fill the screen's height");
   assert(Math.abs(vw / vh - 9 / 16) < 0.01, `the column is ${vw}x${vh}, not 9:16`);
   assert(Math.abs(vx + vw / 2 - 640) <= 1 && vy === 0, "the column is not centred");
+  await screenshot(page, "web-1280x720-map.png");
 
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
