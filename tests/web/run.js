@@ -193,6 +193,18 @@ async function waitForMap(page) {
   return waitForState(page, "the map", (s) => s.screen === "map" && !!element(s, "level:1"));
 }
 
+// The tutorial's tap-to-continue boxes lie over the board until they are tapped.
+async function dismissTutorialBoxes(page, pointer, state) {
+  for (let i = 0; i < 20; ++i) {
+    const box = state.elements.find((e) => /^tutorial:\d+$/.test(e.name));
+    if (!box) return state;
+    await pointer.tap(box.name);
+    await command(page, "settle");
+    state = await dump(page);
+  }
+  throw new Error("the tutorial's boxes keep coming back");
+}
+
 // Into level 1 from the map: its node, then the pre-level dialog's play button.
 async function enterLevelOne(page, pointer) {
   await pointer.tap("level:1");
@@ -202,7 +214,7 @@ async function enterLevelOne(page, pointer) {
   await command(page, "settle");
   const state = await dump(page);
   assert.strictEqual(state.screen, "game", "the play button did not open the battle");
-  return state;
+  return dismissTutorialBoxes(page, pointer, state);
 }
 
 async function chainOnce(page, pointer, state) {
@@ -255,6 +267,7 @@ test("level 1 won with mouse drags at 360x640 stays complete after a reload", as
       await command(page, "settle");
       state = await dump(page);
       if (state.battle && !won(state)) assert.notStrictEqual(state.battle.moves, movesBefore, "a drawn chain was not taken as a move");
+      state = await dismissTutorialBoxes(page, pointer, state);
     } else {
       await command(page, "settle");
       state = await dump(page);
