@@ -320,7 +320,7 @@ def bg_arena(ctx):
         polygon(ctx, [(x - 16, 250), (x, 236), (x + 16, 250)])
         ctx.set_source_rgba(*rgb((0x5A, 0x40, 0x30)))
         ctx.fill()
-    for x in (140, 340, 620, 820):
+    for x in (270, 420, 560, 700):
         torch(ctx, x, 300, 0.9)
     ground(ctx, (0x9A, 0x74, 0x4A), 43)
     fog(ctx, 340, 70, (0xE0, 0xB0, 0x80), 0.3, 44)
@@ -349,8 +349,9 @@ def bg_castle(ctx):
         ctx.fill()
     fog(ctx, 290, 80, (0x8A, 0x7A, 0x9A), 0.4, 52)
     ground(ctx, (0x4A, 0x40, 0x3A), 53)
-    for x in (150, 810):
-        torch(ctx, x, 372, 1.1)
+    # torches stand between the wizard and the monsters, clear of both
+    for x in (330, 500):
+        torch(ctx, x, 372, 1.0)
     vignette(ctx)
 
 

@@ -208,13 +208,13 @@ CLOTH = (0x5A, 0x30, 0x3A)
 def goblin_painters(skin_colour, cloth=CLOTH, king=False):
     boot = (0x3A, 0x24, 0x16)
     return {
-        "leg": B.limb(darken(skin_colour, 0.05), 2.6, 2.2, foot=boot),
-        "leg_b": B.limb(darken(skin_colour, 0.3), 2.6, 2.2, foot=darken(boot, 0.3)),
+        "leg": B.limb(darken(skin_colour, 0.05), 3.2, 2.5, foot=boot),
+        "leg_b": B.limb(darken(skin_colour, 0.3), 3.2, 2.5, foot=darken(boot, 0.3)),
         "torso": B.torso(cloth, belt=(0x3A, 0x22, 0x12), trim=lighten(cloth, 0.3),
                          width_top=0.85, width_bottom=1.0, belly=lighten(cloth, 0.12) if king else None),
         "head": B.goblin_head(skin_colour),
-        "arm": B.limb(skin_colour, 2.4, 2.0, hand=skin_colour, cuff=cloth),
-        "arm_b": B.limb(darken(skin_colour, 0.3), 2.4, 2.0, hand=darken(skin_colour, 0.3), cuff=darken(cloth, 0.3)),
+        "arm": B.limb(skin_colour, 2.8, 2.1, hand=skin_colour, cuff=cloth),
+        "arm_b": B.limb(darken(skin_colour, 0.3), 2.8, 2.1, hand=darken(skin_colour, 0.3), cuff=darken(cloth, 0.3)),
     }
 
 
