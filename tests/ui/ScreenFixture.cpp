@@ -25,6 +25,11 @@ void ScreenTest::SetUpTestSuite() {
     launched = true;
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("lumivex-ui-test-" + std::to_string(getpid()));
+    // Every test runs in a process of its own: a folder left behind by each fills the disk.
+    static struct Remover {
+        std::filesystem::path path;
+        ~Remover() { std::filesystem::remove_all(path); }
+    } remover{dir};
     lx::FileReader::get()->setResourceRoot(buildFixtureArt((dir / "resources").string(), LUMIVEX_RESOURCES));
     lx::UserSettings::get()->open((dir / "settings").string());
     lx::Director::get()->setFrameSize(lx::Size(640, 1136));
