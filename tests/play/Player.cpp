@@ -66,9 +66,10 @@ bool Player::readLine(std::string& line) {
 bool Player::dump() {
     if (!send("dump -")) return false;
     std::string line;
-    // Diagnostics share standard output; the dump is the one line that is a JSON object.
+    // Diagnostics share standard output, some of them JSON too (the saved arena run); the dump is the
+    // object that opens with the screen.
     while (readLine(line)) {
-        if (line.rfind("{\"", 0) != 0) continue;
+        if (line.rfind("{\"screen\":", 0) != 0) continue;
         doc.Parse(line.c_str());
         if (doc.HasParseError() || !doc.IsObject()) {
             error = "unreadable dump: " + line.substr(0, 200);
