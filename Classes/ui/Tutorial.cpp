@@ -32,6 +32,8 @@ std::vector<lx::Node*> tutorialHints;
 constexpr int kZ_Box = 15;
 constexpr int kZ_FirstSpellbookBox = 150;
 constexpr int kZ_Finger = 100;
+// Above the spellbook's page of tiles (z 7), so the ring shows around the tile.
+constexpr int kZ_Marker = 8;
 constexpr double kFadeAwaySeconds = 0.5;
 
 // The box currentPopup names, held by the tutorial so that the pointer never outlives it even when
@@ -189,7 +191,7 @@ bool runStep(int step) {
         if (!book->getBlobs().empty())
             if (ClickMe* marker = ClickMe::create(true)) {
                 marker->setPosition(tilePoint(book->getBlobs().front()));
-                book->addChild(marker);
+                book->addChild(marker, kZ_Marker);
                 addHint(marker);
                 lx::Elements::add("tutorial:marker", marker, lx::Rect(-20, -20, 40, 40));
             }
