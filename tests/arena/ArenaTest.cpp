@@ -9,6 +9,7 @@
 #include "data/SaveData.h"
 #include "data/Spell.h"
 #include "data/SpellManager.h"
+#include "shell/NavigationBar.h"
 #include "ui/SpellPicker.h"
 #include "ui/Tutorial.h"
 
@@ -82,6 +83,20 @@ TEST_F(ArenaTest, ANewRunStoresStageZeroWithOneGoblinAndAPoolSortedByTier) {
     for (int c = 0; c < 5; c++)
         for (int r = 0; r < 5; r++)
             EXPECT_EQ(doc["grid"][c][r].GetInt(), game()->grid->get(c, r)->type);
+}
+
+TEST_F(ArenaTest, TheBarsArenaButtonLeadsStraightIntoTheBattleWithTheBarHidden) {
+    SaveData::setLevelComplete("10", 12);
+    controller()->setState(kState_Spellbook);
+    settle();
+    tap(element("nav:arena"));
+    settle();
+    EXPECT_EQ(controller()->getState(), kState_Game);
+    EXPECT_FALSE(inScene(controller()->getScreen(kState_Arena)));
+    EXPECT_TRUE(inScene(game()));
+    EXPECT_LT(controller()->getNavigationBar()->getPositionY(), 0);
+    EXPECT_EQ(game()->stage, 0);
+    EXPECT_FALSE(SaveData::getArenaState().empty());
 }
 
 TEST_F(ArenaTest, ResumingAfterAnEnemyTurnRestoresHealthClocksBuffsAndBoardWithThePlayerToMove) {
