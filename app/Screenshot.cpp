@@ -15,6 +15,9 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 bool takeScreenshot(const std::string& path, std::string& error) {
@@ -33,8 +36,26 @@ bool takeScreenshot(const std::string& path, std::string& error) {
         error = "the renderer returned no pixels";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        error = "cannot write " + path;
+    // stbi_write_png ignores failed writes, so a full disk gave an empty file and success.
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct Sink {
+        FILE* file;
+        bool ok;
+    } sink{file, true};
+    auto write = [](void* context, void* data, int size) {
+        auto* s = static_cast<Sink*>(context);
+        if (s->ok && std::fwrite(data, 1, size_t(size), s->file) != size_t(size)) s->ok = false;
+    };
+    bool encoded = stbi_write_png_to_func(write, &sink, width, height, 4, rgba.data(), width * 4) != 0;
+    bool written = sink.ok && std::fflush(file) == 0;
+    int writeError = errno;
+    bool closed = std::fclose(file) == 0;
+    if (!encoded || !written || !closed) {
+        error = "cannot write " + path + ": " + std::strerror(written ? errno : writeError);
         return false;
     }
     return true;

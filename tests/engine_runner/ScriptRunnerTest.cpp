@@ -182,6 +182,13 @@ TEST_F(ScriptRunnerTest, ScreenshotDrawsTheSceneOffscreen) {
     stbi_image_free(px);
 }
 
+TEST_F(ScriptRunnerTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    // /dev/full takes the file open and refuses every write, as a full disk does.
+    RunResult r = run("wait 0.1\nscreenshot /dev/full\n", "--headless --size 360x640");
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
+}
+
 namespace {
 // Reads one line from `fd`, waiting at most `seconds`; false on timeout or end of file.
 bool readLine(int fd, std::string& line, double seconds) {
