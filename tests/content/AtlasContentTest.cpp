@@ -15,17 +15,8 @@
 
 namespace {
 
-class AtlasContentTest : public testing::Test {
+class AtlasContentTest : public content::ShippedAtlases {
   protected:
-    void SetUp() override {
-        content::UseShippedResources();
-        base = lx::Atlas::load("atli/spritesheet-base.atlas");
-        hd = lx::Atlas::load("atli/spritesheet-hd.atlas");
-        ASSERT_NE(base, nullptr);
-        ASSERT_NE(hd, nullptr);
-    }
-    void TearDown() override { lx::AutoreleasePool::drain(); }
-
     // The region's untrimmed size: what a sprite of that frame measures.
     static std::pair<int, int> original(const lx::AtlasRegion& r) {
         return {r.originalWidth ? r.originalWidth : r.width, r.originalHeight ? r.originalHeight : r.height};
@@ -40,9 +31,6 @@ class AtlasContentTest : public testing::Test {
         EXPECT_NEAR(hw, 2 * bw, 2) << region;
         EXPECT_NEAR(hh, 2 * bh, 2) << region;
     }
-
-    lx::Atlas* base = nullptr;
-    lx::Atlas* hd = nullptr;
 };
 
 TEST_F(AtlasContentTest, EveryFrameTheGameNamesIsInBothAtlasesAtBothDensities) {

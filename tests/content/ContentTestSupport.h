@@ -2,7 +2,11 @@
 // read from their headers, and JSON documents read through the game's file reader.
 #pragma once
 
+#include "engine/core/Ref.h"
+#include "engine/skeleton/Atlas.h"
 #include "engine/storage/FileReader.h"
+
+#include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
 
@@ -46,5 +50,26 @@ inline bool ReadJson(const std::string& name, rapidjson::Document& doc) {
     doc.Parse(text.c_str());
     return !doc.HasParseError();
 }
+
+// Both shipped atlases, loaded from the source tree's resources and held for the test.
+class ShippedAtlases : public testing::Test {
+  protected:
+    void SetUp() override {
+        UseShippedResources();
+        base = lx::Atlas::load("atli/spritesheet-base.atlas");
+        hd = lx::Atlas::load("atli/spritesheet-hd.atlas");
+        ASSERT_NE(base, nullptr);
+        ASSERT_NE(hd, nullptr);
+        base->retain();
+        hd->retain();
+    }
+    void TearDown() override {
+        if (base) base->release();
+        if (hd) hd->release();
+        lx::AutoreleasePool::drain();
+    }
+    lx::Atlas* base = nullptr;
+    lx::Atlas* hd = nullptr;
+};
 
 } // namespace content

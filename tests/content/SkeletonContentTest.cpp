@@ -22,16 +22,11 @@ struct Needs {
     bool monster = true;
 };
 
-class SkeletonContentTest : public testing::Test {
+class SkeletonContentTest : public content::ShippedAtlases {
   protected:
     void SetUp() override {
-        content::UseShippedResources();
-        base = lx::Atlas::load("atli/spritesheet-base.atlas");
-        hd = lx::Atlas::load("atli/spritesheet-hd.atlas");
-        ASSERT_NE(base, nullptr);
-        ASSERT_NE(hd, nullptr);
-        base->retain();
-        hd->retain();
+        ShippedAtlases::SetUp();
+        if (HasFatalFailure()) return;
         needs["wizard"].animations = {"idle",       "hit",   "spell_aura", "spell_projectile",
                                       "spell_heal", "mystic"};
         needs["wizard"].skins = {"default", "crowned"};
@@ -53,14 +48,6 @@ class SkeletonContentTest : public testing::Test {
                         n.attachments[member.name.GetString()].insert(member.value.GetString());
         }
     }
-    void TearDown() override {
-        base->release();
-        hd->release();
-        lx::AutoreleasePool::drain();
-    }
-
-    lx::Atlas* base = nullptr;
-    lx::Atlas* hd = nullptr;
     std::map<std::string, Needs> needs;
 };
 

@@ -112,7 +112,9 @@ def hit(rig, f, d=0.45):
     })
 
 
-def die(rig, f, d=1.1, slots=()):
+def die(rig, f, d=1.1, slots=None):
+    """Falls backward and fades; every slot fades unless the caller names some."""
+    slots = [s for s, *_ in rig.slots] if slots is None else slots
     rig.anim("die", d, {
         "root": {"rotate": keys((0, 0), (0.25, f * 10), (0.7, f * 85), (d, f * 88)),
                  "translate": keys((0, 0, 0), (0.7, -f * 8, 0), (d, -f * 8, -2))},
@@ -236,7 +238,7 @@ def goblin():
     fit_anchor(rig)
     idle(rig, f)
     hit(rig, f)
-    die(rig, f, slots=[s for s, *_ in rig.slots])
+    die(rig, f)
     swing(rig, f, "attack")
     swing(rig, f, "attack_heavy", 1.1, big=True, lunge=10)
     throw(rig, f, "throw", "weapon", "bomb")
@@ -265,7 +267,7 @@ def goblin_king():
     fit_anchor(rig)
     idle(rig, f, 1.4)
     hit(rig, f)
-    die(rig, f, slots=[s for s, *_ in rig.slots])
+    die(rig, f)
     swing(rig, f, "attack", 0.9)
     throw(rig, f, "throw", "weapon", "scepter")
     point(rig, f, "command")
@@ -333,7 +335,7 @@ def mage():
     fit_anchor(rig)
     idle(rig, f, 1.6)
     hit(rig, f)
-    die(rig, f, slots=[s for s, *_ in rig.slots])
+    die(rig, f)
     cast(rig, f, "cast")
     channel(rig, f, "channel")
     return rig
@@ -400,7 +402,7 @@ def shaman():
     fit_anchor(rig)
     idle(rig, f, 1.3, 5)
     hit(rig, f)
-    die(rig, f, slots=[s for s, *_ in rig.slots])
+    die(rig, f)
     swing(rig, f, "attack", 0.85)
     cast(rig, f, "cast", 1.1, both=True)
     return rig
@@ -447,7 +449,7 @@ def frogfolk():
     fit_anchor(rig)
     idle(rig, f, 1.1, 4, {"hip": {"translate": keys((0, 0, 0), (0.55, 0, -1.5), (1.1, 0, 0))}})
     hit(rig, f)
-    die(rig, f, slots=[s for s, *_ in rig.slots])
+    die(rig, f)
     swing(rig, f, "attack", 0.8)
     spit(rig, f, "spit")
     return rig
@@ -495,7 +497,7 @@ def golem():
     fit_anchor(rig)
     idle(rig, f, 1.8, 2)
     hit(rig, f, 0.5)
-    die(rig, f, 1.3, slots=[s for s, *_ in rig.slots])
+    die(rig, f, 1.3)
     throw(rig, f, "hurl", None, None, 1.1, both=True)
     smash(rig, f, "smash", 1.1)
     return rig
@@ -540,7 +542,7 @@ def troll():
     fit_anchor(rig)
     idle(rig, f, 1.6, 4)
     hit(rig, f, 0.5)
-    die(rig, f, 1.3, slots=[s for s, *_ in rig.slots])
+    die(rig, f, 1.3)
     roar(rig, f, "roar")
     smash(rig, f, "smash", 1.1)
     return rig
