@@ -404,10 +404,12 @@ void Game::updateInventory() {
         if (icon->getParent()) icon->removeFromParent();
         float x = slot < 3 ? 18 * s : W - 18 * s;
         icon->setPosition(x, (T - 110 * s) - (slot % 3) * 55 * s);
+        // The tile shrinks with the column it stands in.
+        icon->setScale(s);
         inventory->addChild(icon);
         lx::Size size = icon->getContentSize();
         lx::Rect tile = icon->getBoundingBox();
-        tile.origin -= lx::Vec2(size.width / 2, size.height / 2);
+        tile.origin -= lx::Vec2(tile.size.width / 2, tile.size.height / 2);
         lx::Elements::add("tile:" + spell->name, icon,
                           lx::Rect(-size.width / 2, -size.height / 2, size.width, size.height));
         lx::TouchListener* listener = swallowingListener([this, spell, tile](lx::Touch* touch) {

@@ -199,6 +199,8 @@ void Spellbook::addEquipPicture(int slot, Spell* spell) {
     if (!picture) return;
     float W = getBoundingBox().size.width;
     picture->setPosition(slotPosition(slot, layout, W));
+    // The picture shrinks with the column it stands in.
+    picture->setScale(layout.scale);
     equipsLayer->addChild(picture);
     // The gems are drawn centred on the picture's position, not from its corner.
     lx::Size size = picture->getContentSize();

@@ -62,6 +62,26 @@ TEST_P(FrameLayoutTest, TheMonsterListStaysOnTheParchmentAndTheWaveCounterInItsC
     }
 }
 
+TEST_P(FrameLayoutTest, SpellTilesStayInTheirColumns) {
+    float W = game->getContentSize().width;
+    float column = game->getLayout().columnWidth;
+    for (int slot : {0, 3}) {
+        SCOPED_TRACE("slot " + std::to_string(slot) + " on frame " + std::to_string(int(GetParam().width)));
+        // Four gems wide, the widest tile there is.
+        std::vector<std::string> spells(6);
+        spells[slot] = "dragon_breath";
+        start({{"test_dummy"}}, spells);
+        std::vector<lx::Node*> gems;
+        collectLeaves(game->inventory, gems);
+        ASSERT_FALSE(gems.empty());
+        for (lx::Node* gem : gems) {
+            lx::Rect box = screenBox(gem);
+            EXPECT_GE(box.minX(), slot < 3 ? 0 : W - column);
+            EXPECT_LE(box.maxX(), slot < 3 ? column : W);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, FrameLayoutTest,
                          ::testing::Values(lx::Size(640, 1136), lx::Size(1536, 2048)));
 
