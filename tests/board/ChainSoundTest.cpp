@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +17,7 @@ class ChainSoundTest : public BoardFixture {
   protected:
     void SetUp() override {
         setenv("ALSOFT_DRIVERS", "null", 1);
-        root = fs::temp_directory_path() / ("lumivex-board-sound-" + std::to_string(getpid()));
+        root = makeTempDir("lumivex-board-sound-");
         fs::create_directories(root / "sound");
         for (const char* file : {kSoundEffect_Hum, kSoundEffect_SelectGem, kSoundEffect_DeselectGem})
             fs::copy_file(fs::path(LUMIVEX_FIXTURES) / "data/blip.ogg", root / file,

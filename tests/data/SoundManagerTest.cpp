@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ class SoundManagerTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         setenv("ALSOFT_DRIVERS", "null", 1);
-        root = fs::temp_directory_path() / ("lumivex-sound-" + std::to_string(getpid()));
+        root = makeTempDir("lumivex-sound-");
         fs::create_directories(root / "sound");
         ASSERT_TRUE(lx::Audio::get()->open());
     }

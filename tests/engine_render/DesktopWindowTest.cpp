@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
+#include "tests/support/TempDir.h"
 
 namespace lx {
 namespace {
@@ -36,7 +36,7 @@ TEST(Letterbox, KeepsTheFrameShapeCentredInTheWindow) {
 
 TEST(DesktopWindow, ScriptedRunInAWindowTakesAScreenshotOfTheFrameSize) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("lumivex-desktop-" + std::to_string(::getpid()));
+    fs::path dir = makeTempDir("lumivex-desktop-");
     fs::create_directories(dir);
     fs::path shot = dir / "window.png";
     fs::path script = dir / "script.txt";

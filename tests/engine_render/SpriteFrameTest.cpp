@@ -7,7 +7,7 @@
 #include "engine/storage/FileReader.h"
 
 #include <filesystem>
-#include <unistd.h>
+#include "tests/support/TempDir.h"
 
 namespace lx::test {
 namespace {
@@ -186,7 +186,7 @@ TEST_F(SpriteFrameTest, CacheFindsFramesByNameAndReplaces) {
 
 TEST_F(SpriteFrameTest, ImageFileComesFromTheSearchPathsPremultiplied) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("lumivex-render-" + std::to_string(::getpid()));
+    fs::path root = makeTempDir("lumivex-render-");
     fs::create_directories(root / "large");
     const uint32_t halfRed = rgba(255, 0, 0, 128), blue = rgba(0, 0, 255);
     ASSERT_TRUE(writePng((root / "large" / "pic.png").string(), 1, 1, &halfRed));

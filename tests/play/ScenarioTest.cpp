@@ -30,7 +30,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -258,7 +258,7 @@ class ScenarioTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(ScenarioTest, PlaysThrough) {
     fs::path script = fs::path(LUMIVEX_SOURCE_DIR) / "tests" / "scenarios" / (GetParam() + ".txt");
     fs::path dataDir =
-        fs::temp_directory_path() / ("lumivex-scenario-" + GetParam() + "-" + std::to_string(getpid()));
+        makeTempDir("lumivex-scenario-" + GetParam() + "-");
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     std::string shots = env("LUMIVEX_SCREENSHOTS", "");

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,7 +17,7 @@ struct GameRun {
 };
 
 GameRun runGame(const std::string& size, long seed) {
-    fs::path dir = fs::temp_directory_path() / ("lumivex-startup-" + std::to_string(getpid()));
+    fs::path dir = makeTempDir("lumivex-startup-");
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
     std::ofstream(dir / "script.txt") << "wait 0.5\nquit\n";

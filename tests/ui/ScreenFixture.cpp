@@ -17,14 +17,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
+#include "tests/support/TempDir.h"
 
 void ScreenTest::SetUpTestSuite() {
     static bool launched = false;
     if (launched) return;
     launched = true;
     std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lumivex-ui-test-" + std::to_string(getpid()));
+        makeTempDir("lumivex-ui-test-");
     // Every test runs in a process of its own: a folder left behind by each fills the disk.
     static struct Remover {
         std::filesystem::path path;
