@@ -124,11 +124,16 @@ def die(rig, f, d=1.1, slots=None):
     }, {s: {"alpha": keys((0, 1), (0.75, 1), (d, 0))} for s in slots})
 
 
+# Blows and throws carry the arm over the top: rotations run on past 180 degrees and end at a full turn,
+# which the runtime's mixes treat as the rest pose.
+
 def swing(rig, f, name, d=0.85, big=False, lunge=6):
     wind = 150 if not big else 170
+    back = (keys((0, 0), (d * 0.35, -f * wind), (d * 0.5, -f * 320), (d, -f * 360)) if big
+            else keys((0, 0), (d * 0.35, -f * 40), (d * 0.5, f * 40), (d, 0)))
     rig.anim(name, d, {
-        "arm_f": {"rotate": keys((0, 0), (d * 0.35, -f * wind), (d * 0.5, f * 70), (d * 0.7, f * 60), (d, 0))},
-        "arm_b": {"rotate": keys((0, 0), (d * 0.35, -f * (wind if big else 40)), (d * 0.5, f * 40), (d, 0))},
+        "arm_f": {"rotate": keys((0, 0), (d * 0.35, -f * wind), (d * 0.5, -f * 290), (d * 0.7, -f * 300), (d, -f * 360))},
+        "arm_b": {"rotate": back},
         "torso": {"rotate": keys((0, 0), (d * 0.35, f * 10), (d * 0.5, -f * 14), (d, 0))},
         "root": {"translate": keys((0, 0, 0), (d * 0.35, -f * 2, 0), (d * 0.5, f * lunge, 0), (d * 0.7, f * lunge, 0),
                                    (d, 0, 0))},
@@ -136,9 +141,10 @@ def swing(rig, f, name, d=0.85, big=False, lunge=6):
 
 
 def throw(rig, f, name, weapon_slot, weapon_key, d=0.9, both=False):
+    over = keys((0, 0), (d * 0.4, -f * 160), (d * 0.55, -f * 240), (d, -f * 360))
     rig.anim(name, d, {
-        "arm_f": {"rotate": keys((0, 0), (d * 0.4, -f * 160), (d * 0.55, f * 120), (d, 0))},
-        "arm_b": {"rotate": keys((0, 0), (d * 0.4, -f * (160 if both else 30)), (d * 0.55, f * (120 if both else 30)), (d, 0))},
+        "arm_f": {"rotate": over},
+        "arm_b": {"rotate": over if both else keys((0, 0), (d * 0.4, -f * 30), (d * 0.55, f * 30), (d, 0))},
         "torso": {"rotate": keys((0, 0), (d * 0.4, f * 12), (d * 0.55, -f * 10), (d, 0))},
     }, {weapon_slot: {"attachment": keys((0, weapon_key), (d * 0.55, None), (d * 0.95, weapon_key))}} if weapon_slot else None)
 
@@ -175,9 +181,10 @@ def roar(rig, f, name, d=1.2):
 
 
 def smash(rig, f, name, d=1.0):
+    over = keys((0, 0), (d * 0.4, -f * 175), (d * 0.55, -f * 330), (d * 0.75, -f * 335), (d, -f * 360))
     rig.anim(name, d, {
-        "arm_f": {"rotate": keys((0, 0), (d * 0.4, -f * 175), (d * 0.55, f * 30), (d * 0.75, f * 25), (d, 0))},
-        "arm_b": {"rotate": keys((0, 0), (d * 0.4, -f * 175), (d * 0.55, f * 30), (d * 0.75, f * 25), (d, 0))},
+        "arm_f": {"rotate": over},
+        "arm_b": {"rotate": over},
         "torso": {"rotate": keys((0, 0), (d * 0.4, f * 12), (d * 0.55, -f * 22), (d * 0.75, -f * 20), (d, 0))},
         "hip": {"translate": keys((0, 0, 0), (d * 0.55, 0, -4), (d * 0.75, 0, -4), (d, 0, 0))},
     })
