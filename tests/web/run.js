@@ -103,6 +103,10 @@ async function toPage(page, x, y) {
   return { x: (px * view.css[0]) / view.pixels[0], y: view.css[1] - (py * view.css[1]) / view.pixels[1] };
 }
 
+// Moves between two cell centres: a third of the way is still in the first cell and two thirds in the
+// second, so a diagonal step never lands on the corner four cells share. Each move waits for a frame.
+const kDragSteps = 3;
+
 // Real input: the mouse, or touch events sent through the browser's input pipeline.
 class Pointer {
   constructor(page, touch) {
@@ -133,15 +137,15 @@ class Pointer {
     if (this.touch) {
       await this.touchEvent("touchStart", [at[0]]);
       for (let i = 1; i < at.length; ++i)
-        for (let s = 1; s <= 4; ++s)
-          await this.touchEvent("touchMove", [{ x: at[i - 1].x + ((at[i].x - at[i - 1].x) * s) / 4, y: at[i - 1].y + ((at[i].y - at[i - 1].y) * s) / 4 }]);
+        for (let s = 1; s <= kDragSteps; ++s)
+          await this.touchEvent("touchMove", [{ x: at[i - 1].x + ((at[i].x - at[i - 1].x) * s) / kDragSteps, y: at[i - 1].y + ((at[i].y - at[i - 1].y) * s) / kDragSteps }]);
       await this.touchEvent("touchEnd", []);
       return;
     }
     const mouse = this.page.mouse;
     await mouse.move(at[0].x, at[0].y);
     await mouse.down();
-    for (let i = 1; i < at.length; ++i) await mouse.move(at[i].x, at[i].y, { steps: 4 });
+    for (let i = 1; i < at.length; ++i) await mouse.move(at[i].x, at[i].y, { steps: kDragSteps });
     await mouse.up();
   }
 }
@@ -249,6 +253,8 @@ test("level 1 won with mouse drags at 360x640 stays complete after a reload", as
   const page = await openPage(context, url);
   const map = await waitForMap(page);
   figures.firstFrameMs = await page.evaluate(() => window.lumivexFirstFrameMs);
+  const loading = await page.evaluate(() => [getComputedStyle(document.getElementById("loading")).display, parseFloat(document.getElementById("fill").style.width)]);
+  assert.deepStrictEqual(loading, ["none", 100], "the loading bar did not fill and leave");
   assert(!element(map, "level:2"), "level 2 is open before level 1 was played");
   const view = await page.evaluate(() => Module.lumivexView());
   assert.deepStrictEqual(view.pixels, [720, 1280], "the canvas is not drawn at the device pixel ratio");
@@ -288,12 +294,25 @@ test("level 1 won with mouse drags at 360x640 stays complete after a reload", as
 
 test("touch at 412x915: taps and a chain with stable finger ids, no page scroll", async (browser, url) => {
   const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+  // Headless Chromium lets sound start unasked; a phone's browser holds it until the first touch.
+  await context.addInitScript(() => {
+    const Real = window.AudioContext;
+    window.AudioContext = window.webkitAudioContext = function (options) {
+      const context = new Real(options);
+      context.suspend();
+      return context;
+    };
+    window.AudioContext.prototype = Real.prototype;
+  });
   const page = await openPage(context, url);
   await waitForMap(page);
   await screenshot(page, "web-412x915-map.png");
+  const sound = () => page.evaluate(() => (typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx.state : "no OpenAL context"));
+  await page.waitForFunction(() => AL.currentCtx.audioCtx.state === "suspended", null, { timeout: 10000 });
   const pointer = new Pointer(page, true);
   await pointer.init();
   let state = await enterLevelOne(page, pointer);
+  assert.strictEqual(await sound(), "running", "the first touches did not start the sound");
   const movesBefore = state.battle.moves;
   const chain = await chainOnce(page, pointer, state);
   await command(page, "settle");
@@ -324,14 +343,13 @@ test("landscape screen: a centred 9:16 column; a hidden tab stops ticking and re
   await setHidden(true);
   const hiddenAt = await page.evaluate(() => Module.lumivexView());
   assert.strictEqual(hiddenAt.background, true);
-  await page.waitForTimeout(400);
+  await page.waitForTimeout(1000);
   const stillHidden = await page.evaluate(() => Module.lumivexView());
   assert.strictEqual(stillHidden.ticks, hiddenAt.ticks, "the game kept ticking in a hidden tab");
   await setHidden(false);
-  await page.waitForTimeout(400);
-  const shown = await page.evaluate(() => Module.lumivexView());
-  assert.strictEqual(shown.background, false);
-  assert(shown.ticks > hiddenAt.ticks + 5, "the game did not resume when the tab was shown again");
+  assert.strictEqual((await page.evaluate(() => Module.lumivexView())).background, false);
+  // Half a second of game time, however slowly this machine draws.
+  await page.waitForFunction((t) => Module.lumivexView().ticks >= t + 30, hiddenAt.ticks, { timeout: 20000 });
   await context.close();
 });
 
@@ -368,6 +386,19 @@ test("storage: a refused write is reported once and the game goes on; a broken d
   await broken.close();
 });
 
+test("without WebGL the page says so and downloads nothing more", async (browser, url, figures, launch) => {
+  const plain = await launch(["--disable-webgl", "--disable-3d-apis"]);
+  const page = await plain.newPage({ viewport: { width: 360, height: 640 } });
+  const requested = [];
+  page.on("request", (r) => requested.push(new URL(r.url()).pathname));
+  await page.goto(url);
+  await page.waitForSelector("#message", { state: "visible", timeout: 10000 });
+  const text = await page.textContent("#message");
+  assert(/needs WebGL/.test(text), `the message reads: ${text}`);
+  assert.deepStrictEqual(requested.filter((p) => p !== "/favicon.ico"), ["/index.html"]);
+  await plain.close();
+});
+
 // ---- figures and the run -------------------------------------------------------------------------
 
 function gzipSize(file) {
@@ -379,18 +410,19 @@ async function main() {
     assert(fs.existsSync(path.join(siteDir, f)), `${f} is missing from ${siteDir}: build the web preset first`);
   const server = await serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
-  const browser = await chromium.launch({
+  // WebGL on the CPU: SwiftShader, as on a machine without a GPU.
+  const launch = (extra = []) => chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
-    // WebGL on the CPU: SwiftShader, as on a machine without a GPU.
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--autoplay-policy=user-gesture-required"],
+    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", ...extra],
   });
+  const browser = await launch();
   const figures = {};
   let failed = 0;
   for (const t of tests) {
     const started = Date.now();
     try {
-      await t.body(browser, url, figures);
+      await t.body(browser, url, figures, launch);
       console.log(`ok   ${t.name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (e) {
       ++failed;
