@@ -30,7 +30,8 @@ bool isDumpToCaller(const std::string& line) {
     std::vector<std::string> words;
     for (std::string w; split >> w;)
         words.push_back(w);
-    return !words.empty() && words[0] == "dump" && (words.size() == 1 || (words.size() == 2 && words[1] == "-"));
+    return !words.empty() && words[0] == "dump" &&
+           (words.size() == 1 || (words.size() == 2 && words[1] == "-"));
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 
+// The bodies below are JavaScript, which the C++ formatter would break.
+// clang-format off
 // A heap copy of the item (freed by the caller), null when there is none; `failure` gets the
 // browser's reason when storage cannot be read at all (disabled, sandboxed frame).
 EM_JS(char*, lxStorageGet, (const char* key, char* failure, int failureSize), {
@@ -41,6 +43,7 @@ EM_JS(int, lxStorageSet, (const char* key, const char* value, int valueSize, cha
         return 0;
     }
 });
+// clang-format on
 #endif
 
 namespace lx {
@@ -172,9 +175,10 @@ void reportWebStorageFailure(const std::string& failure) {
     static bool reported = false;
     if (reported) return;
     reported = true;
-    std::fprintf(stderr,
-                 "settings: the browser's localStorage refused %s (%s); progress lasts only while this page is open\n",
-                 kWebStorageKey, failure.c_str());
+    std::fprintf(
+        stderr,
+        "settings: the browser's localStorage refused %s (%s); progress lasts only while this page is open\n",
+        kWebStorageKey, failure.c_str());
 }
 #endif
 } // namespace
@@ -202,8 +206,10 @@ void UserSettings::open(const std::string&) {
         std::fprintf(stderr, "settings: localStorage %s cannot be parsed; kept as %s, starting empty\n",
                      kWebStorageKey, kept.c_str());
     else
-        std::fprintf(stderr, "settings: localStorage %s cannot be parsed and cannot be kept aside (%s); starting empty\n",
-                     kWebStorageKey, failure.c_str());
+        std::fprintf(
+            stderr,
+            "settings: localStorage %s cannot be parsed and cannot be kept aside (%s); starting empty\n",
+            kWebStorageKey, failure.c_str());
 }
 
 #else
