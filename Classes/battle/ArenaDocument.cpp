@@ -44,7 +44,7 @@ class Reader {
     bool integer(const Json& object, const char* key, const std::string& where, int32_t& out) {
         const Json* v = member(object, key, where);
         if (!v) return false;
-        if (!v->IsInt()) return fail(where + "\"" + key + "\" is not an integer") != nullptr;
+        if (!v->IsInt()) return refuse(where + "\"" + key + "\" is not an integer");
         out = v->GetInt();
         return true;
     }
@@ -63,8 +63,7 @@ class Reader {
         const Json* list = array(parent, key, where);
         if (!list) return false;
         for (const Json& v : list->GetArray()) {
-            if (!v.IsString())
-                return fail(where + "\"" + key + "\" holds something that is not a text") != nullptr;
+            if (!v.IsString()) return refuse(where + "\"" + key + "\" holds something that is not a text");
             out.emplace_back(v.GetString(), v.GetStringLength());
         }
         return true;
@@ -73,8 +72,7 @@ class Reader {
         const Json* list = array(parent, "buffs", where);
         if (!list) return false;
         for (const Json& v : list->GetArray()) {
-            if (!v.IsObject())
-                return fail(where + "\"buffs\" holds something that is not an object") != nullptr;
+            if (!v.IsObject()) return refuse(where + "\"buffs\" holds something that is not an object");
             ArenaBuffRecord b;
             std::string at = where + "buff: ";
             if (!integer(v, "type", at, b.type) || !integer(v, "turns", at, b.turns) ||
@@ -89,6 +87,10 @@ class Reader {
     const Json* fail(const std::string& why) {
         if (problem.empty()) problem = why;
         return nullptr;
+    }
+    bool refuse(const std::string& why) {
+        fail(why);
+        return false;
     }
 };
 
@@ -149,8 +151,9 @@ ArenaDocument::Reading ArenaDocument::fromText(const std::string& text, ArenaDoc
 
     Reader r;
     ArenaDocument d;
-    const Json* gameOver = r.member(doc, "game_over", "");
-    bool ok = r.integer(doc, "stage", "", d.stage) && gameOver;
+    bool ok = r.integer(doc, "stage", "", d.stage);
+    const Json* gameOver = ok ? r.member(doc, "game_over", "") : nullptr;
+    ok = ok && gameOver;
     if (ok && !gameOver->IsBool()) {
         r.problem = "\"game_over\" is not true or false";
         ok = false;
