@@ -282,6 +282,12 @@ test("level 1 won with mouse drags at 360x640 stays complete after a reload", as
   assert(won(state), `level 1 was not won after ${chains} chains`);
   assert(state.settings["level-moves-1"] > 0, "the win was not recorded in the settings");
   await screenshot(page, "web-360x640-won.png");
+  await pointer.tap("button:ui.SPELLBOOK");
+  await command(page, "settle");
+  const book = await dismissTutorialBoxes(page, pointer, await dump(page));
+  assert.strictEqual(book.screen, "spellbook", "the post-level panel's button did not open the spellbook");
+  assert(element(book, "tile:fireball"), "the spell learnt in level 1 is not in the spellbook");
+  await screenshot(page, "web-360x640-spellbook.png");
 
   await page.reload();
   const after = await waitForMap(page);

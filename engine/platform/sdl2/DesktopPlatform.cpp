@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/TouchIds.h"
 #include "engine/platform/sdl2/DesktopWindow.h"
 #include "engine/render/GL.h"
 #include "engine/render/GLRenderer.h"
@@ -14,39 +15,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <thread>
 #include <time.h>
 
 namespace lx {
 
 namespace {
-
-// Finger ids from SDL are large and arbitrary; the game sees small ones, the lowest free first.
-class FingerIds {
-  public:
-    int begin(SDL_FingerID finger) {
-        int id = 1;
-        while (inUse(id))
-            ++id;
-        ids_[finger] = id;
-        return id;
-    }
-    int find(SDL_FingerID finger) const {
-        auto found = ids_.find(finger);
-        return found == ids_.end() ? -1 : found->second;
-    }
-    void end(SDL_FingerID finger) { ids_.erase(finger); }
-
-  private:
-    bool inUse(int id) const {
-        for (const auto& entry : ids_) {
-            if (entry.second == id) return true;
-        }
-        return false;
-    }
-    std::map<SDL_FingerID, int> ids_;
-};
 
 class DesktopLoop {
   public:
@@ -67,7 +41,7 @@ class DesktopLoop {
     const RunOptions& options_;
     DesktopWindow window_;
     GLRenderer renderer_;
-    FingerIds fingers_;
+    TouchIds fingers_;
     bool running_ = true, background_ = false, mouseDown_ = false;
     bool quitAfterFirstFrame_ = false;
     std::chrono::steady_clock::time_point next_;

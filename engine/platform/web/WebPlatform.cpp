@@ -7,7 +7,7 @@
 #include "engine/input/Touch.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/web/WebTouchIds.h"
+#include "engine/platform/TouchIds.h"
 #include "engine/render/GL.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/storage/UserSettings.h"
@@ -55,7 +55,7 @@ class WebLoop {
     AppDelegate& app_;
     RunOptions options_;
     GLRenderer renderer_;
-    WebTouchIds fingers_;
+    TouchIds fingers_;
     double cssWidth_ = 0, cssHeight_ = 0;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     double lastMs_ = -1, owedMs_ = 0;
