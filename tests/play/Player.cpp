@@ -69,7 +69,10 @@ bool Player::dump() {
     // Diagnostics share standard output, some of them JSON too (the saved arena run); the dump is the
     // object that opens with the screen.
     while (readLine(line)) {
-        if (line.rfind("{\"screen\":", 0) != 0) continue;
+        if (line.rfind("{\"screen\":", 0) != 0) {
+            if (!line.empty()) diagnostics.push_back(line);
+            continue;
+        }
         doc.Parse(line.c_str());
         if (doc.HasParseError() || !doc.IsObject()) {
             error = "unreadable dump: " + line.substr(0, 200);
@@ -112,8 +115,8 @@ int Player::quit() {
         toGame = nullptr;
     }
     std::string line;
-    while (fromGame && readLine(line)) {
-    }
+    while (fromGame && readLine(line))
+        if (!line.empty()) diagnostics.push_back(line);
     int status = 0;
     if (pid > 0 && waitpid(pid, &status, 0) == pid) {
         pid = -1;

@@ -37,6 +37,8 @@ class Player {
     int quit();
 
     std::string error;
+    // The lines of standard output that were not dumps: the game's diagnostics.
+    std::vector<std::string> diagnostics;
 
   private:
     bool readLine(std::string& line);

@@ -39,6 +39,22 @@ namespace {
 constexpr long kSeed = 20261223;
 constexpr int kMaxTurns = 300;
 
+// The diagnostics that name a missing or broken piece of content, which shipped content played by
+// the rules never has, one a line.
+std::string contentFaults(const Player& player) {
+    static const char* const words[] = {"missing",   "not found",         "No sprite frame",    "Could not",
+                                        "kipping",   "unknown",           "Unrecognised",       "no skeleton",
+                                        "No screen", "No equipment slot", "No spell definition"};
+    std::string faults;
+    for (const std::string& line : player.diagnostics)
+        for (const char* word : words)
+            if (line.find(word) != std::string::npos) {
+                faults += line + "\n";
+                break;
+            }
+    return faults;
+}
+
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> out;
@@ -81,6 +97,8 @@ class Scenario {
             return command(join(w));
         if (verb == "restart" && w.size() == 1) {
             if (player->quit() != 0) return fail("the game did not end cleanly");
+            if (std::string faults = contentFaults(*player); !faults.empty())
+                return fail("diagnostics:\n" + faults);
             holder = launch();
             player = holder.get();
             return player->error.empty() || fail("runner: " + player->error);
@@ -283,6 +301,7 @@ TEST_P(ScenarioTest, PlaysThrough) {
                                      << scenario.failure;
     }
     EXPECT_EQ(player->quit(), 0);
+    EXPECT_EQ(contentFaults(*player), "");
     fs::remove_all(dataDir);
 }
 
