@@ -27,6 +27,8 @@ set_target_properties(lumivex PROPERTIES
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${LUMIVEX_NODE_ACORN}"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
   LINK_DEPENDS "${LUMIVEX_WEB_POST_JS};${LUMIVEX_WEB_CONTENT}")
-add_custom_command(TARGET lumivex POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${LUMIVEX_WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/site/index.html
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${LUMIVEX_WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/site/index.html
+  DEPENDS ${LUMIVEX_WEB_DIR}/index.html
   COMMENT "Copying the page")
+add_custom_target(lumivex_page ALL DEPENDS ${CMAKE_BINARY_DIR}/site/index.html)

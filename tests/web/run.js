@@ -27,8 +27,14 @@ const kTypes = {
   ".data": "application/octet-stream",
 };
 
-// A static server for the site folder, gzip-encoded as a real host would serve it.
+// A static server for the site folder, gzip-encoded as a real host would serve it. Each file is
+// compressed before the first request, so start-up figures time the page, not this server.
 function serve(dir) {
+  const compressed = new Map();
+  for (const name of fs.readdirSync(dir)) {
+    const file = path.join(dir, name);
+    if (fs.statSync(file).isFile()) compressed.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
+  }
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://localhost").pathname).replace(/^\/+/, "") || "index.html";
     const file = path.join(dir, path.normalize(name));
@@ -42,7 +48,8 @@ function serve(dir) {
     if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
       headers["Content-Encoding"] = "gzip";
       res.writeHead(200, headers);
-      res.end(zlib.gzipSync(body, { level: 9 }));
+      if (!compressed.has(file)) compressed.set(file, zlib.gzipSync(body, { level: 9 }));
+      res.end(compressed.get(file));
     } else {
       res.writeHead(200, headers);
       res.end(body);
@@ -253,6 +260,11 @@ test("level 1 won with mouse drags at 360x640 stays complete after a reload", as
   const page = await openPage(context, url);
   const map = await waitForMap(page);
   figures.firstFrameMs = await page.evaluate(() => window.lumivexFirstFrameMs);
+  // Where the start-up goes: the downloads, then main() until the game has launched, then the first frame.
+  figures.startup = await page.evaluate(() => ({
+    downloaded: Math.max(...performance.getEntriesByType("resource").map((r) => r.responseEnd)),
+    launched: window.lumivexLaunchedMs,
+  }));
   const loading = await page.evaluate(() => [getComputedStyle(document.getElementById("loading")).display, parseFloat(document.getElementById("fill").style.width)]);
   assert.deepStrictEqual(loading, ["none", 100], "the loading bar did not fill and leave");
   assert(!element(map, "level:2"), "level 2 is open before level 1 was played");
@@ -443,7 +455,11 @@ async function main() {
   const mb = (n) => (n / 1048576).toFixed(2) + " MB";
   console.log(`first download, gzip -9: ${mb(total)} (goal 5 MB) = ` + Object.entries(sizes).map(([f, n]) => `${f} ${mb(n)}`).join(", "));
   console.log(`engine wasm, gzip -9: ${mb(sizes["lumivex.wasm"])} (goal 1 MB)`);
-  if (figures.firstFrameMs !== undefined) console.log(`navigation to the first drawn map frame: ${figures.firstFrameMs.toFixed(0)} ms`);
+  if (figures.firstFrameMs !== undefined) {
+    const { downloaded, launched } = figures.startup;
+    console.log(`navigation to the first drawn map frame: ${figures.firstFrameMs.toFixed(0)} ms ` +
+      `(downloads done at ${downloaded.toFixed(0)} ms, game launched at ${launched.toFixed(0)} ms)`);
+  }
   console.log(failed ? `${failed} of ${tests.length} browser tests failed` : `all ${tests.length} browser tests passed`);
   process.exit(failed ? 1 : 0);
 }
