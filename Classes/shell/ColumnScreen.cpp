@@ -112,7 +112,10 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
 
     mapButton->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
     mapButton->setScale(kButtonScale * s);
-    mapButton->setPosition(W - layout.columnWidth / 2 + kButtonInset, kButtonY * s);
+    // Both buttons stand over the columns' feet, but never so far out that the screen's edge cuts
+    // off part of the picture.
+    float mapHalf = mapButton->getContentSize().width * kButtonScale * s / 2;
+    mapButton->setPosition(std::min(W - layout.columnWidth / 2 + kButtonInset, W - mapHalf), kButtonY * s);
     addChild(mapButton, 10);
     mapButton->addTouchListener(
         swallowingListener([this](lx::Touch* touch) { return onMapButtonTouch(touch->getLocation()); }));
@@ -120,7 +123,8 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
 
     muteButton->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
     muteButton->setScale(kButtonScale * s);
-    muteButton->setPosition(layout.columnWidth / 2 - kButtonInset, kButtonY * s);
+    float muteHalf = muteButton->getContentSize().width * kButtonScale * s / 2;
+    muteButton->setPosition(std::max(layout.columnWidth / 2 - kButtonInset, muteHalf), kButtonY * s);
     addChild(muteButton, 10);
     muteButton->addTouchListener(
         swallowingListener([this](lx::Touch* touch) { return onMuteButtonTouch(touch->getLocation()); }));

@@ -4,6 +4,7 @@
 
 #include "presentation/GameHUD.h"
 
+#include "engine/core/Elements.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 
@@ -79,6 +80,20 @@ TEST_P(FrameLayoutTest, SpellTilesStayInTheirColumns) {
             EXPECT_GE(box.minX(), slot < 3 ? 0 : W - column);
             EXPECT_LE(box.maxX(), slot < 3 ? column : W);
         }
+    }
+}
+
+TEST_P(FrameLayoutTest, TheMuteAndMapButtonsAreWhollyOnTheScreen) {
+    float W = game->getContentSize().width;
+    for (const char* name : {"button:mute", "button:map"}) {
+        bool found = false;
+        for (const lx::ElementInfo& e : lx::Elements::list()) {
+            if (e.name != name) continue;
+            found = true;
+            EXPECT_GE(e.centre.x - e.size.width / 2, -0.01f) << name << " on frame " << GetParam().width;
+            EXPECT_LE(e.centre.x + e.size.width / 2, W + 0.01f) << name << " on frame " << GetParam().width;
+        }
+        EXPECT_TRUE(found) << name;
     }
 }
 
