@@ -292,6 +292,7 @@ test("level 1 won with mouse drags at 360x640 stays complete after a reload", as
     }
   }
   assert(won(state), `level 1 was not won after ${chains} chains`);
+  figures.chains = chains;
   assert(state.settings["level-moves-1"] > 0, "the win was not recorded in the settings");
   await screenshot(page, "web-360x640-won.png");
   await pointer.tap("button:ui.SPELLBOOK");
@@ -310,7 +311,7 @@ test("level 1 won with mouse drags at 360x640 stays complete after a reload", as
   await context.close();
 });
 
-test("touch at 412x915: taps and a chain with stable finger ids, no page scroll", async (browser, url) => {
+test("touch at 412x915: taps and a chain from touch events, no page scroll", async (browser, url) => {
   const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
   // Headless Chromium lets sound start unasked; a phone's browser holds it until the first touch.
   await context.addInitScript(() => {
@@ -454,6 +455,7 @@ async function main() {
   const total = Object.values(sizes).reduce((a, b) => a + b, 0);
   const mb = (n) => (n / 1048576).toFixed(2) + " MB";
   console.log(`first download, gzip -9: ${mb(total)} (goal 5 MB) = ` + Object.entries(sizes).map(([f, n]) => `${f} ${mb(n)}`).join(", "));
+  if (figures.chains) console.log(`level 1 won with ${figures.chains} drawn chains`);
   console.log(`engine wasm, gzip -9: ${mb(sizes["lumivex.wasm"])} (goal 1 MB)`);
   if (figures.firstFrameMs !== undefined) {
     const { downloaded, launched } = figures.startup;
