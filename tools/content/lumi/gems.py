@@ -152,10 +152,16 @@ def draw_mini(ctx, kind, w=MINI_W, h=MINI_H):
     fill_stroke(ctx, lit(ctx, 0, 0, w, h, colour, 0.5, 0.5), 0.6)
 
 
-def draw_glow(ctx, w=GEM_W, h=GEM_H):
+# The board draws the glow under a chained gem at the gem's own scale, so the halo only shows if its
+# picture reaches well past the gem's silhouette.
+GLOW_W, GLOW_H = 60, 60
+
+
+def draw_glow(ctx, w=GLOW_W, h=GLOW_H):
     g = cairo.RadialGradient(w / 2, h / 2, 0, w / 2, h / 2, w / 2)
     g.add_color_stop_rgba(0, 1.0, 0.97, 0.8, 0.95)
-    g.add_color_stop_rgba(0.45, *rgb((0xF6, 0xC8, 0x6A), 0.75))
+    g.add_color_stop_rgba(0.62, *rgb((0xF6, 0xC8, 0x6A), 0.85))
+    g.add_color_stop_rgba(0.82, *rgb((0xE8, 0xA5, 0x3E), 0.45))
     g.add_color_stop_rgba(1, *rgb((0xE8, 0xA5, 0x3E), 0.0))
     ctx.set_source(g)
     ctx.paint()
@@ -166,5 +172,5 @@ def frames():
     for kind in KINDS:
         out[f"gems/{kind}"] = (GEM_W, GEM_H, lambda c, w, h, k=kind: draw_gem(c, k, w, h))
         out[f"gems/mini_{kind}"] = (MINI_W, MINI_H, lambda c, w, h, k=kind: draw_mini(c, k, w, h))
-    out["gems/glow"] = (GEM_W, GEM_H, lambda c, w, h: draw_glow(c, w, h))
+    out["gems/glow"] = (GLOW_W, GLOW_H, lambda c, w, h: draw_glow(c, w, h))
     return out
