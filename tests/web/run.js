@@ -123,8 +123,9 @@ class Pointer {
   async init() {
     if (this.touch) this.cdp = await this.page.context().newCDPSession(this.page);
   }
+  // `points` are the fingers on the glass after the event; a point without an id is finger 7.
   async touchEvent(type, points) {
-    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: 7 })) });
+    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id === undefined ? 7 : p.id })) });
   }
   async tap(name) {
     const e = element(await dump(this.page), name);
@@ -311,7 +312,7 @@ test("level 1 won with mouse drags at 360x640 stays complete after a reload", as
   await context.close();
 });
 
-test("touch at 412x915: taps and a chain from touch events, no page scroll", async (browser, url) => {
+test("touch at 412x915: taps, and a chain drawn while a second finger comes and goes; no page scroll", async (browser, url) => {
   const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
   // Headless Chromium lets sound start unasked; a phone's browser holds it until the first touch.
   await context.addInitScript(() => {
@@ -333,7 +334,31 @@ test("touch at 412x915: taps and a chain from touch events, no page scroll", asy
   let state = await enterLevelOne(page, pointer);
   assert.strictEqual(await sound(), "running", "the first touches did not start the sound");
   const movesBefore = state.battle.moves;
-  const chain = await chainOnce(page, pointer, state);
+
+  // Two fingers: one rests on the scenery (off the board) first, the chain's finger comes down second,
+  // the resting one lifts mid-chain. The chain's finger must keep its id throughout, or the board
+  // (which follows only the finger that began the chain) would stop following it.
+  const chain = pickChain(state.battle.board);
+  assert(chain.length >= 2, "no chain of one colour on the board");
+  const view = await page.evaluate(() => Module.lumivexView());
+  const rest = { ...(await toPage(page, view.visible[0] * 0.5, view.visible[1] * 0.9)), id: 1 };
+  const cells = [];
+  for (const [c, r] of chain) {
+    const cell = element(state, `cell:${c},${r}`);
+    cells.push({ ...(await toPage(page, cell.x, cell.y)), id: 2 });
+  }
+  await pointer.touchEvent("touchStart", [rest]);
+  await pointer.touchEvent("touchStart", [rest, cells[0]]);
+  for (let i = 1; i < cells.length; ++i) {
+    if (i === 1) await pointer.touchEvent("touchEnd", [cells[0]]); // the resting finger lifts
+    for (let s = 1; s <= kDragSteps; ++s) {
+      const t = s / kDragSteps;
+      await pointer.touchEvent("touchMove", [{ x: cells[i - 1].x + (cells[i].x - cells[i - 1].x) * t, y: cells[i - 1].y + (cells[i].y - cells[i - 1].y) * t, id: 2 }]);
+    }
+  }
+  const held = await dump(page);
+  assert.deepStrictEqual(held.battle.chain, chain, "the chain under the finger is not the one drawn");
+  await pointer.touchEvent("touchEnd", []);
   await command(page, "settle");
   await screenshot(page, "web-412x915-battle.png");
   state = await dump(page);
