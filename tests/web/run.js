@@ -368,7 +368,7 @@ test("touch at 412x915: taps, and a chain drawn while a second finger comes and 
   await context.close();
 });
 
-test("landscape screen: a centred 9:16 column; a hidden tab stops ticking and resumes", async (browser, url) => {
+test("landscape screen: a centred 9:16 column that answers clicks; a hidden tab stops ticking and resumes", async (browser, url) => {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
   const page = await openPage(context, url);
   await waitForMap(page);
@@ -378,6 +378,10 @@ test("landscape screen: a centred 9:16 column; a hidden tab stops ticking and re
   assert(Math.abs(vw / vh - 9 / 16) < 0.01, `the column is ${vw}x${vh}, not 9:16`);
   assert(Math.abs(vx + vw / 2 - 640) <= 1 && vy === 0, "the column is not centred");
   await screenshot(page, "web-1280x720-map.png");
+  // A click maps through the bars beside the column: level 1's node answers where the dump puts it.
+  await new Pointer(page, false).tap("level:1");
+  await waitForState(page, "the pre-level dialog", (st) => st.dialogs.some((d) => d.class === "PreLevelDialog"));
+  await command(page, "settle");
 
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
