@@ -51,13 +51,6 @@ constexpr float kRingFromEdge = 20;
 constexpr float kRingWidth = 24;
 constexpr int kZ_WavePopup = 30;
 
-lx::TouchListener* swallowingListener(std::function<bool(lx::Touch*)> began) {
-    lx::TouchListener* listener = lx::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onBegan = std::move(began);
-    return listener;
-}
-
 lx::Label* counterLabel(const std::string& text, float size, lx::Vec2 at) {
     lx::Label* label = lx::Label::create(text, kFont_Counter, size, 0, lx::TextAlign::Center);
     if (!label) return nullptr;
@@ -96,8 +89,8 @@ bool Game::init() {
     float U = layout.topBarHeight;
     float B = layout.bottomBarHeight;
 
-    addTouchListener(swallowingListener([this](lx::Touch* t) { return onTargetTouch(t); }));
-    background->addTouchListener(swallowingListener([this](lx::Touch* t) { return onBackgroundTouch(t); }));
+    addTouchListener(lx::TouchListener::createSwallowing([this](lx::Touch* t) { return onTargetTouch(t); }));
+    background->addTouchListener(lx::TouchListener::createSwallowing([this](lx::Touch* t) { return onBackgroundTouch(t); }));
 
     stageBadge = LoadSprite(kFrame_LevelCounter);
     if (stageBadge) {
@@ -412,7 +405,7 @@ void Game::updateInventory() {
         tile.origin -= lx::Vec2(tile.size.width / 2, tile.size.height / 2);
         lx::Elements::add("tile:" + spell->name, icon,
                           lx::Rect(-size.width / 2, -size.height / 2, size.width, size.height));
-        lx::TouchListener* listener = swallowingListener([this, spell, tile](lx::Touch* touch) {
+        lx::TouchListener* listener = lx::TouchListener::createSwallowing([this, spell, tile](lx::Touch* touch) {
             if (!tile.containsPoint(inventory->convertToNodeSpace(touch->getLocation()))) return false;
             SoundManager::get()->playEffect(kSoundEffect_UISelectMinor);
             if (GameController* controller = GameController::get()) controller->showSpellInfoDialog(spell);

@@ -25,13 +25,6 @@ constexpr float kButtonY = 34;
 constexpr float kButtonInset = 4;
 constexpr double kMapButtonFadeSeconds = 0.2;
 
-lx::TouchListener* swallowingListener(std::function<bool(lx::Touch*)> began) {
-    lx::TouchListener* listener = lx::TouchListener::create();
-    listener->setSwallowTouches(true);
-    listener->onBegan = std::move(began);
-    return listener;
-}
-
 } // namespace
 
 layout_t ColumnScreen::computeLayout(float visibleHeight, float columnWidth, float columnHeight) {
@@ -118,7 +111,7 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     mapButton->setPosition(std::min(W - layout.columnWidth / 2 + kButtonInset, W - mapHalf), kButtonY * s);
     addChild(mapButton, 10);
     mapButton->addTouchListener(
-        swallowingListener([this](lx::Touch* touch) { return onMapButtonTouch(touch->getLocation()); }));
+        lx::TouchListener::createSwallowing([this](lx::Touch* touch) { return onMapButtonTouch(touch->getLocation()); }));
     lx::Elements::add("button:map", mapButton);
 
     muteButton->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
@@ -127,7 +120,7 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     muteButton->setPosition(std::max(layout.columnWidth / 2 - kButtonInset, muteHalf), kButtonY * s);
     addChild(muteButton, 10);
     muteButton->addTouchListener(
-        swallowingListener([this](lx::Touch* touch) { return onMuteButtonTouch(touch->getLocation()); }));
+        lx::TouchListener::createSwallowing([this](lx::Touch* touch) { return onMuteButtonTouch(touch->getLocation()); }));
     lx::Elements::add("button:mute", muteButton);
     return true;
 }

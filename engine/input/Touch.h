@@ -15,6 +15,7 @@
 #include "engine/core/Types.h"
 
 #include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 #include <vector>
@@ -38,6 +39,13 @@ struct Touch {
 class TouchListener : public Ref {
   public:
     static TouchListener* create() { return createObject<TouchListener>(); }
+    // A listener that swallows the touches `began` claims, the usual kind for buttons.
+    static TouchListener* createSwallowing(std::function<bool(Touch*)> began) {
+        TouchListener* listener = create();
+        listener->setSwallowTouches(true);
+        listener->onBegan = std::move(began);
+        return listener;
+    }
     bool init() { return true; }
 
     std::function<bool(Touch*)> onBegan;      // return true to claim the touch
