@@ -7,6 +7,7 @@
 class DemoBox : public lx::Node {
   public:
     static DemoBox* create(lx::Size size, lx::Color3B color);
+    using lx::Node::init;
     bool init(lx::Size size, lx::Color3B color);
     void draw(const lx::DrawContext& ctx) override;
 };

@@ -148,7 +148,7 @@ void Game::launchProjectile(Character* source, Character* target, int damage, in
     };
     actionQueued();
     stage->runAction(lx::act::sequence(
-        {lx::act::delay(kLaunchDelay), lx::act::call([this, stage, kind, end, from, to, size, arrive] {
+        {lx::act::delay(kLaunchDelay), lx::act::call([stage, kind, end, from, to, size, arrive] {
              BasicProjectile* shot =
                  BasicProjectile::makeFromType(kind, from, to, size, lx::act::call(arrive));
              if (!shot) {

@@ -25,6 +25,7 @@ class Grid : public lx::Layer {
     using CastReceiver = std::function<bool(Chain*)>;
 
     static Grid* create(int width, int height, float boardWidth, float boardHeight);
+    using lx::Layer::init;
     bool init(float boardWidth, float boardHeight);
 
     // --- board model ------------------------------------------------------------------------------

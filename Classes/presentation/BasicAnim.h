@@ -26,6 +26,7 @@ class BasicAnim : public lx::Layer {
     static constexpr double kSecondsPerFrame = 0.1;
 
     // callback: an action run when the frames end (may be null; ignored for kAnimType_Loop).
+    using lx::Layer::init;
     bool init(lx::Vec2 position, float scale, lx::Action* callback, AnimType type);
 
     // Frame i (from 1) of this animation.

@@ -37,6 +37,7 @@ class BasicProjectile : public lx::Layer {
 
     // from, to: points in the parent's space. callback: required, run on arrival. A negative duration
     // means distance(from, to) / kSpeed.
+    using lx::Layer::init;
     bool init(lx::Vec2 from, lx::Vec2 to, float scale, lx::Action* callback, double duration);
     // Builds the kind's class; an unknown kind is reported and flies as a fireball.
     static BasicProjectile* makeFromType(int type, lx::Vec2 from, lx::Vec2 to, float scale,

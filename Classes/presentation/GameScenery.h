@@ -25,6 +25,7 @@ class GameScenery : public lx::Layer {
     static GameScenery* create(lx::Size size, lx::Sprite* background) {
         return lx::createObject<GameScenery>(size, background);
     }
+    using lx::Layer::init;
     bool init(lx::Size size, lx::Sprite* background);
     void update(float dt) override;
     // Busy while the grey fade runs. A fade back to colour ends with the figures on the plain program.

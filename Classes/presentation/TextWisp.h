@@ -10,5 +10,6 @@ class TextWisp : public lx::Layer {
     static TextWisp* create(const std::string& text, lx::Color3B colour) {
         return lx::createObject<TextWisp>(text, colour);
     }
+    using lx::Layer::init;
     bool init(const std::string& text, lx::Color3B colour);
 };

@@ -33,6 +33,7 @@ constexpr float kMinSceneryHeight = 105;
 class ColumnScreen : public Screen {
   public:
     // confirmLeave may be empty; when set, the map button asks it whether leaving needs confirmation.
+    using Screen::init;
     bool init(std::function<bool()> confirmLeave);
     // Shows the mute state on the mute button. Subclasses call it first from their own onSelect.
     void onSelect() override;

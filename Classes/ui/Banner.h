@@ -20,6 +20,7 @@ class Banner : public lx::Layer {
   public:
     // A width of 0 or less makes the banner as wide as its text needs.
     static Banner* create(std::string text, float width) { return lx::createObject<Banner>(text, width); }
+    using lx::Layer::init;
     bool init(std::string text, float width);
     lx::Label* getLabel() const { return label; }
 

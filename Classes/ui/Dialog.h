@@ -19,6 +19,7 @@ constexpr float kDialogHintFontSize = 18;
 
 class Dialog : public lx::Layer {
   public:
+    using lx::Layer::init;
     bool init(bool tapToClose, bool tapOutsideOnly, float width, float height);
 
     virtual bool onTouchBegan(lx::Touch* touch);

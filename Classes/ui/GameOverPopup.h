@@ -7,6 +7,7 @@
 class GameOverPopup : public lx::Layer {
   public:
     static GameOverPopup* create(bool retry) { return lx::createObject<GameOverPopup>(retry); }
+    using lx::Layer::init;
     bool init(bool retry);
 
   private:

@@ -7,5 +7,6 @@
 class Popup : public lx::Layer {
   public:
     static Popup* create(float width, float height) { return lx::createObject<Popup>(width, height); }
+    using lx::Layer::init;
     bool init(float width, float height);
 };

@@ -10,5 +10,6 @@ struct RoundDef;
 class PostLevelDialog : public lx::Layer {
   public:
     static PostLevelDialog* create(RoundDef* round) { return lx::createObject<PostLevelDialog>(round); }
+    using lx::Layer::init;
     bool init(RoundDef* round);
 };

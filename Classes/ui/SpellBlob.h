@@ -21,6 +21,7 @@ class SpellBlob : public lx::Layer {
                              EquippedFn isEquipped) {
         return lx::createObject<SpellBlob>(spell, darkLabel, draggable, onDrop, isEquipped);
     }
+    using lx::Layer::init;
     bool init(Spell* spell, bool darkLabel, bool draggable, DropFn onDrop, EquippedFn isEquipped);
     // Shows the picture full or dimmed as the spell is unequipped or equipped.
     void refresh();

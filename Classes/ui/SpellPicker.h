@@ -13,6 +13,7 @@ class SpellPicker : public lx::Layer {
         return lx::createObject<SpellPicker>(first, second);
     }
     // False when either offer is null.
+    using lx::Layer::init;
     bool init(Spell* first, Spell* second);
     void onEnter() override;
 

@@ -28,6 +28,7 @@ class SkeletonNode : public Node {
   public:
     // Null with a diagnostic naming the file when it cannot be loaded.
     static SkeletonNode* create(const std::string& skeletonFile, Atlas* atlas, float scale = 1.0f);
+    using Node::init;
     bool init(const std::string& skeletonFile, Atlas* atlas, float scale);
 
     bool setSkin(const std::string& skinName);                                         // false when unknown
