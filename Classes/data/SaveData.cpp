@@ -5,8 +5,11 @@
 
 #include "engine/storage/UserSettings.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace {
 const char* const kVersionKey = "version";
@@ -21,6 +24,8 @@ const char* const kUuidAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghi
 constexpr int kUuidLength = 32;
 
 std::string cachedUuid;
+// The damaged text each key was last reported for, so that a save read many times says so once.
+std::map<std::string, std::string> reportedRepeats;
 
 lx::UserSettings* settings() {
     return lx::UserSettings::get();
@@ -37,9 +42,32 @@ bool validSlot(int slot) {
     std::printf("No equipment slot %d\n", slot);
     return false;
 }
+
+void reportRepeat(const std::string& key, const std::string& text) {
+    std::string& last = reportedRepeats[key];
+    if (last == text) return;
+    last = text;
+    std::printf("Ignoring repeated spell names in %s\n", key.c_str());
+}
+
+// A damaged save may repeat a name across the slots: the lowest slot keeps it and the others read as
+// empty. The stored text stays as it is until the player's next change writes the repair.
+std::array<std::string, SaveData::kSlotCount> readSlots() {
+    std::array<std::string, SaveData::kSlotCount> slots;
+    for (int slot = 0; slot < SaveData::kSlotCount; ++slot) {
+        std::string name = settings()->getString(slotKey(slot), "");
+        if (!name.empty() && std::find(slots.begin(), slots.begin() + slot, name) != slots.begin() + slot) {
+            reportRepeat(slotKey(slot), name);
+            name.clear();
+        }
+        slots[slot] = name;
+    }
+    return slots;
+}
 } // namespace
 
 void SaveData::init() {
+    reportedRepeats.clear();
     if (settings()->getString(kVersionKey, "") != kCurrentVersion) clear();
     settings()->setString(kVersionKey, kCurrentVersion);
 }
@@ -58,13 +86,19 @@ void SaveData::clear() {
 std::vector<std::string> SaveData::getSpells() {
     std::string text = settings()->getString(kInventoryKey, "");
     std::vector<std::string> names;
+    bool repeated = false;
     size_t start = text.find_first_not_of(',');
     while (start != std::string::npos) {
         size_t end = text.find(',', start);
-        names.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        std::string name = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+        else
+            repeated = true;
         if (end == std::string::npos) break;
         start = text.find_first_not_of(',', end);
     }
+    if (repeated) reportRepeat(kInventoryKey, text);
     return names;
 }
 
@@ -89,20 +123,18 @@ bool SaveData::addSpell(const std::string& name) {
 
 std::string SaveData::getEquippedSpellAt(int slot) {
     if (!validSlot(slot)) return "";
-    return settings()->getString(slotKey(slot), "");
+    return readSlots()[slot];
 }
 
 void SaveData::setEquippedSpellAt(int slot, const std::string& name) {
     if (!validSlot(slot)) return;
-    if (!name.empty()) {
-        for (int i = 0; i < kSlotCount; ++i) {
-            if (settings()->getString(slotKey(i), "") == name) {
-                settings()->setString(slotKey(i), "");
-                settings()->flush();
-            }
-        }
-    }
-    settings()->setString(slotKey(slot), name);
+    std::array<std::string, kSlotCount> slots = readSlots();
+    if (!name.empty()) std::replace(slots.begin(), slots.end(), name, std::string());
+    slots[slot] = name;
+    // Every slot whose stored text differs is written, so that a repeat read as empty stays empty.
+    for (int i = 0; i < kSlotCount; ++i)
+        if (i == slot || settings()->getString(slotKey(i), "") != slots[i])
+            settings()->setString(slotKey(i), slots[i]);
     settings()->flush();
 }
 

@@ -16,7 +16,9 @@ class SaveData {
     // Erases spells, slots, level results, arena score and arena state ("version" and "uuid" stay).
     static void clear();
 
-    // Learnt spell ids in the order learnt, exactly as stored.
+    // Learnt spell ids in the order learnt. A damaged save that repeats a name (in the inventory or
+    // across the slots) reads as its first, with one line naming the key; the stored text is repaired
+    // only by the player's next change.
     static std::vector<std::string> getSpells();
     // False (and "Already know that spell.") when already known.
     static bool addSpell(const std::string& name);

@@ -147,3 +147,31 @@ TEST_F(SaveDataTest, UnknownLearntOrEquippedSpellsAreSkippedWithALine) {
               "Skipping unknown learnt spell vanished\nSkipping unknown equipped spell vanished in slot 1\n");
     SpellManager::get()->clear();
 }
+
+TEST_F(SaveDataTest, RepeatedSpellNamesReadAsTheFirstWithOneLineAndNoWriteUntilAChange) {
+    settings()->setString("version", "1");
+    settings()->setString("spell-inventory", "fireball,heal,fireball,heal");
+    settings()->setString("spell-equipped-1", "fireball");
+    settings()->setString("spell-equipped-3", "fireball");
+    settings()->setString("spell-equipped-4", "heal");
+    SaveData::init();
+    CaptureStdout();
+    for (int read = 0; read < 2; ++read) {
+        EXPECT_EQ(SaveData::getSpells(), (std::vector<std::string>{"fireball", "heal"}));
+        EXPECT_EQ(SaveData::getEquippedSpellAt(1), "fireball");
+        EXPECT_EQ(SaveData::getEquippedSpellAt(3), "");
+        EXPECT_EQ(SaveData::getEquippedSpellAt(4), "heal");
+    }
+    EXPECT_EQ(GetCapturedStdout(), "Ignoring repeated spell names in spell-inventory\n"
+                                   "Ignoring repeated spell names in spell-equipped-3\n");
+    EXPECT_EQ(settings()->getString("spell-inventory"), "fireball,heal,fireball,heal");
+    EXPECT_EQ(settings()->getString("spell-equipped-3"), "fireball");
+
+    // Emptying the slot that holds the first must not bring the repeat back.
+    SaveData::setEquippedSpellAt(1, "");
+    for (int slot = 0; slot < SaveData::kSlotCount; ++slot)
+        EXPECT_NE(SaveData::getEquippedSpellAt(slot), "fireball") << slot;
+    EXPECT_EQ(settings()->getString("spell-equipped-3"), "");
+    EXPECT_TRUE(SaveData::addSpell("ice"));
+    EXPECT_EQ(settings()->getString("spell-inventory"), "fireball,heal,ice");
+}

@@ -11,6 +11,7 @@
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/storage/UserSettings.h"
 
 namespace {
 
@@ -187,4 +188,16 @@ TEST_F(SpellbookTest, TheFrameButtonsAnswerOnlyOnTheBattle) {
     EXPECT_NE(SoundManager::get()->getMute(), muted);
     tap(element("button:mute"));
     EXPECT_EQ(SoundManager::get()->getMute(), muted);
+}
+
+TEST_F(SpellbookTest, ADamagedSaveRepeatingASpellShowsItOnceAndEquipsItOnce) {
+    learn(2);
+    std::vector<std::string> names = SaveData::getSpells();
+    lx::UserSettings::get()->setString("spell-inventory", names[0] + "," + names[1] + "," + names[0]);
+    lx::UserSettings::get()->setString("spell-equipped-0", names[0]);
+    lx::UserSettings::get()->setString("spell-equipped-2", names[0]);
+    open();
+    EXPECT_EQ(book()->getBlobs().size(), 2u);
+    EXPECT_TRUE(hasElement("equipped:0"));
+    EXPECT_FALSE(hasElement("equipped:2"));
 }
