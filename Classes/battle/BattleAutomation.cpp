@@ -125,7 +125,12 @@ bool arenaCommand(const std::vector<std::string>& args, std::string& error) {
         error = args.empty() ? "arena: there are no screens" : "arena: expected no words";
         return false;
     }
-    // What the navigation bar's arena button does.
+    // The navigation bar, and with it the arena button, is hidden during a battle: a player cannot
+    // enter the arena from there, so neither can a script.
+    if (controller->getState() == kState_Game) {
+        error = "arena: a battle is running; leave it through its map button first";
+        return false;
+    }
     controller->setState(kState_Arena);
     return true;
 }

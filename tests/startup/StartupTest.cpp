@@ -1,12 +1,13 @@
 // Runs the real executable headless from its entry point and reads what start-up prints.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "tests/support/TempDir.h"
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -16,15 +17,17 @@ struct GameRun {
     int status = -1;
 };
 
-GameRun runGame(const std::string& size, long seed) {
+// The game's standard output, with its standard error after it when `withErrors` is set.
+GameRun runGame(const std::string& size, long seed, const std::string& script = "wait 0.5\nquit\n",
+                bool withErrors = false) {
     fs::path dir = makeTempDir("lumivex-startup-");
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
-    std::ofstream(dir / "script.txt") << "wait 0.5\nquit\n";
+    std::ofstream(dir / "script.txt") << script;
     std::string command = "ALSOFT_DRIVERS=null '" + std::string(LUMIVEX_BINARY) + "' --no-render --size " +
                           size + " --seed " + std::to_string(seed) + " --data-dir '" +
-                          (dir / "data").string() + "' --script '" + (dir / "script.txt").string() +
-                          "' 2>/dev/null";
+                          (dir / "data").string() + "' --script '" + (dir / "script.txt").string() + "'" +
+                          (withErrors ? " 2>&1" : " 2>/dev/null");
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -63,4 +66,15 @@ TEST(Startup, FramesTallerThanTheDesignHeightTakeTheHdArt) {
         EXPECT_EQ(run.status, 0) << c.first;
         EXPECT_NE(run.out.find(c.second), std::string::npos) << c.first << ":\n" << run.out;
     }
+}
+
+TEST(Startup, TheArenaCommandDuringABattleFailsTheScriptWithOneLine) {
+    GameRun run = runGame("360x640", 5, "start 1\nsettle\narena\nsettle\n", true);
+    EXPECT_EQ(WEXITSTATUS(run.status), 2) << run.out;
+    EXPECT_NE(
+        run.out.find("script line 3: arena: a battle is running; leave it through its map button first: "
+                     "arena\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("script line 4"), std::string::npos) << run.out;
 }
