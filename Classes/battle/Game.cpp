@@ -15,6 +15,7 @@
 #include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
+#include "ui/OptionsButton.h"
 #include "ui/GameOverPopup.h"
 #include "ui/Popup.h"
 #include "ui/PostLevelDialog.h"
@@ -147,6 +148,10 @@ bool Game::init() {
         hud->setPosition((W - unshrunkWidth * s) / 2, T - U + 15 * s);
         addChild(hud, kZ_Hud);
     }
+    addOptionsButton(this);
+    // Every display of the battle runs on the display clock, so the player's speed and the options
+    // panel's pause reach all of it and nothing else.
+    setFollowsDisplaySpeed(true);
     registerBattleAutomation();
     return true;
 }

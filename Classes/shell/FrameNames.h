@@ -59,6 +59,7 @@ inline constexpr const char* kFrame_IconSpellbook = "icons/spellbook.png";
 inline constexpr const char* kFrame_IconArena = "icons/arena.png";
 inline constexpr const char* kFrame_IconSpeaker = "icons/speaker.png";
 inline constexpr const char* kFrame_IconSpeakerCross = "icons/speakercross.png";
+inline constexpr const char* kFrame_IconOptions = "icons/options.png";
 
 // The level map.
 inline constexpr const char* kFrame_MapNodeRed = "map/node_red.png";
@@ -188,6 +189,7 @@ inline constexpr const char* kSingleFrames[] = {
     kFrame_IconArena,
     kFrame_IconSpeaker,
     kFrame_IconSpeakerCross,
+    kFrame_IconOptions,
     kFrame_MapNodeRed,
     kFrame_MapNodeGreen,
     kFrame_BuffMudshield,

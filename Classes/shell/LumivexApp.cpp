@@ -1,6 +1,7 @@
 #include "shell/LumivexApp.h"
 
 #include "data/MonsterManager.h"
+#include "data/PlayerOptions.h"
 #include "data/SaveData.h"
 #include "data/SpellManager.h"
 #include "data/Strings.h"
@@ -69,6 +70,7 @@ bool LumivexApp::onLaunched() {
         spell->getName();
     SoundManager::get()->init();
     SaveData::init();
+    PlayerOptions::load();
 
     srand48(lx::clockSeed());
 

@@ -7,6 +7,7 @@
 #include "shell/NavigationBar.h"
 #include "shell/Sprites.h"
 #include "ui/MapScroll.h"
+#include "ui/OptionsButton.h"
 
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
@@ -84,6 +85,7 @@ bool MapScreen::init() {
     addChild(window);
     addChild(topRoller);
     addChild(bottomRoller);
+    addOptionsButton(this);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
+#include "ui/OptionsButton.h"
 #include "ui/SpellBlob.h"
 #include "ui/TutorialHook.h"
 
@@ -107,6 +108,7 @@ bool Spellbook::init() {
     }
     page = 0;
     pageCount = 1;
+    addOptionsButton(this);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Types.h"
 
 #include <cstdint>
@@ -105,19 +106,22 @@ class ActionManager {
     Action* getByTag(int tag, const Node* target) const;
     size_t countForTarget(const Node* target) const;
     bool hasFiniteActions(const Node* target) const;
-    // True when any finite action runs on any node that is in the running scene (for `settle`).
-    bool anyFiniteRunning() const;
+    // True when any finite action runs on a node that is in the running scene and that the pass steps
+    // (every node for `settle`).
+    bool anyFiniteRunning(ClockPass pass = {}) const;
     // Describes what still runs, for the runner's failure message.
     std::vector<std::string> describeRunning() const;
-    // One tick: advances every action started before this tick by kTickSeconds.
-    void tick();
+    // One pass of a tick: advances every action started before this pass whose target the pass steps
+    // by kTickSeconds.
+    void tick(ClockPass pass = {});
     void clear();
 
   private:
     struct Entry {
         Action* action;
         Node* target;
-        uint64_t ticks;     // ticks stepped so far (only while the target is in the running scene)
+        uint64_t ticks;     // ticks stepped so far (only while the target is in the running scene and
+                            // its clock runs)
         bool alive;
     };
     void sweep();

@@ -76,9 +76,9 @@ bool ActionManager::hasFiniteActions(const Node* target) const {
     return false;
 }
 
-bool ActionManager::anyFiniteRunning() const {
+bool ActionManager::anyFiniteRunning(ClockPass pass) const {
     for (const Entry& e : entries_)
-        if (e.alive && e.target->isRunning() && !e.action->isForever()) return true;
+        if (e.alive && e.target->isRunning() && !e.action->isForever() && pass.steps(e.target)) return true;
     return false;
 }
 
@@ -93,7 +93,7 @@ std::vector<std::string> ActionManager::describeRunning() const {
     return out;
 }
 
-void ActionManager::tick() {
+void ActionManager::tick(ClockPass pass) {
     ticking_ = true;
     // Actions added while this tick runs are appended past `count` and take their first step next tick.
     size_t count = entries_.size();
@@ -101,7 +101,7 @@ void ActionManager::tick() {
         if (!entries_[i].alive) continue;
         Node* target = entries_[i].target;
         // Actions of nodes outside the running scene wait, their clock stopped, until the node enters.
-        if (!target->isRunning()) continue;
+        if (!target->isRunning() || !pass.steps(target)) continue;
         Action* action = entries_[i].action;
         uint64_t ticks = ++entries_[i].ticks;
         // Keep both alive through the step: a callback may remove the target, or this very action.

@@ -50,6 +50,7 @@ bool Audio::open() {
     impl_ = new Impl();
     impl_->device = device;
     impl_->context = context;
+    if (masterGain_ != 1.0f) alListenerf(AL_GAIN, masterGain_);
     return true;
 }
 
@@ -155,6 +156,11 @@ void Audio::stopAll() {
         alDeleteSources(1, &kv.second.source);
     }
     impl_->voices.clear();
+}
+
+void Audio::setMasterGain(float gain) {
+    masterGain_ = std::fmin(std::fmax(gain, 0.0f), 1.0f);
+    if (impl_) alListenerf(AL_GAIN, masterGain_);
 }
 
 void Audio::pauseAll() {

@@ -12,11 +12,11 @@ class Audio {
     static Audio* get();
     static constexpr uint32_t kInvalidId = 0xffffffffu;
 
-    bool open();       // opens the default device; false (and one line on stderr) when there is none
+    bool open(); // opens the default device; false (and one line on stderr) when there is none
     void close();
     bool isAvailable() const;
 
-    bool preload(const std::string& file);      // decodes and keeps the buffer
+    bool preload(const std::string& file); // decodes and keeps the buffer
     void unload(const std::string& file);
     // Plays once or looping; decodes on demand when not preloaded. Returns a playback id (never 0),
     // or kInvalidId when nothing plays.
@@ -27,12 +27,16 @@ class Audio {
     void pauseAll();
     void resumeAll();
     bool isPlaying(uint32_t id) const;
+    // The gain every voice is mixed with, 0 to 1 (the listener's gain); kept across open and close.
+    void setMasterGain(float gain);
+    float getMasterGain() const { return masterGain_; }
     // Frees finished voices; called every tick.
     void update();
 
   private:
     struct Impl;
-    Impl* impl_ = nullptr;   // null while no device is open
+    Impl* impl_ = nullptr; // null while no device is open
+    float masterGain_ = 1.0f;
 };
 
 } // namespace lx

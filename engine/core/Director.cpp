@@ -8,6 +8,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/UserSettings.h"
 
+#include <algorithm>
+
 namespace lx {
 
 namespace {
@@ -62,13 +64,34 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::tick() {
     // Touches the platform delivered since the last tick have already been dispatched.
-    getScheduler()->update(float(kTickSeconds));
-    getActionManager()->tick();
+    stepClocks();
     if (renderer_ && animating_ && scene_) drawScene();
     AutoreleasePool::drain();
     UserSettings::get()->endOfFrame();
     Audio::get()->update();
     ++ticks_;
+}
+
+void Director::stepClocks() {
+    const float dt = float(kTickSeconds);
+    if (displaySpeed_ == 1 && displayPauses_ == 0) {
+        getScheduler()->update(dt);
+        getActionManager()->tick();
+        return;
+    }
+    const bool instant = displaySpeed_ == kSpeedInstant;
+    int passes = displayPauses_ > 0 ? 0 : instant ? kInstantMaxPasses : displaySpeed_;
+    resultShown_ = false;
+    for (int k = 0; k < std::max(passes, 1); ++k) {
+        ClockPass pass{k == 0, k < passes};
+        getScheduler()->update(dt, pass);
+        getActionManager()->tick(pass);
+        if (instant) {
+            ClockPass display{false, true};
+            bool busy = getActionManager()->anyFiniteRunning(display) || getScheduler()->anyBusy(display);
+            if (resultShown_ || !busy) break;
+        }
+    }
 }
 
 void Director::drawScene() {
@@ -102,6 +125,8 @@ void Director::reset() {
     interval_ = 1.0 / 60.0;
     animating_ = true;
     ticks_ = 0;
+    displaySpeed_ = 1;
+    displayPauses_ = 0;
 }
 
 } // namespace lx

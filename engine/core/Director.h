@@ -7,6 +7,12 @@
 // first step on the next one); the scene is drawn when a renderer is set and animation is on; the
 // autorelease pool is drained; user settings changed during the tick are written; finished voices of
 // the audio module are freed.
+//
+// The display clock (nodes marked with Node::setFollowsDisplaySpeed) can run faster than the plain
+// one: at speed N a tick makes N passes of updates and actions for those nodes (the first pass steps
+// the plain clock too), so they see exactly the ticks they would see at x1, in the same order, only
+// N of them per drawn frame. "Instant" makes passes until those nodes are idle or one of them asks to
+// be seen (showResult), at most kInstantMaxPasses. Paused displays make no passes at all.
 #pragma once
 
 #include "engine/core/Node.h"
@@ -31,7 +37,7 @@ class Director {
     // width * frameHeight / frameWidth points tall; the visible origin is (0, 0).
     void setDesignResolution(Size design);
     Size getDesignResolution() const { return design_; }
-    void setFrameSize(Size pixels);   // set by the platform
+    void setFrameSize(Size pixels); // set by the platform
     Size getFrameSize() const { return frame_; }
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const { return {0, 0}; }
@@ -51,7 +57,22 @@ class Director {
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
-    void runWithScene(Scene* scene);   // retains it
+    // Display speed: passes of the display clock per tick, 1 (as the plain clock), 2, 4 or kSpeedInstant.
+    static constexpr int kSpeedInstant = 0;
+    static constexpr int kInstantMaxPasses = 600;
+    void setDisplaySpeed(int passes) { displaySpeed_ = passes < 0 ? 1 : passes; }
+    int getDisplaySpeed() const { return displaySpeed_; }
+    // Counted: every pause needs its resume (an open dialog and a window out of focus may overlap).
+    void pauseDisplays() { ++displayPauses_; }
+    void resumeDisplays() {
+        if (displayPauses_ > 0) --displayPauses_;
+    }
+    bool areDisplaysPaused() const { return displayPauses_ > 0; }
+    // A display whose result the player must see (a number, a death) ends an instant tick's passes,
+    // so the frame drawn next shows it.
+    void showResult() { resultShown_ = true; }
+
+    void runWithScene(Scene* scene); // retains it
     Scene* getRunningScene() const { return scene_; }
 
     // Advances one fixed step of kTickSeconds (see the order above).
@@ -79,6 +100,11 @@ class Director {
     Scene* scene_ = nullptr;
     uint64_t ticks_ = 0;
     Renderer* renderer_ = nullptr;
+    int displaySpeed_ = 1;
+    int displayPauses_ = 0;
+    bool resultShown_ = false;
+
+    void stepClocks();
 };
 
 } // namespace lx

@@ -273,6 +273,12 @@ void Node::forEachVisibleInDrawOrder(const std::function<void(Node*)>& fn) {
         children_[i]->forEachVisibleInDrawOrder(fn);
 }
 
+bool Node::followsDisplaySpeed() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n->followsDisplaySpeed_) return true;
+    return false;
+}
+
 bool Node::isVisibleInTree() const {
     for (const Node* n = this; n; n = n->parent_)
         if (!n->visible_) return false;

@@ -137,6 +137,14 @@ class Node : public Ref {
     // For the automation runner's `settle`: a node that animates in update() says so here.
     virtual bool isBusy() const { return false; }
 
+    // --- display speed ----------------------------------------------------------------------
+    // A node marked here, and everything under it, runs on the director's display clock: its actions
+    // and its update step as many ticks' worth per tick as the display speed says (none while the
+    // displays are paused). Everything else keeps the plain clock.
+    void setFollowsDisplaySpeed(bool on) { followsDisplaySpeed_ = on; }
+    // True when this node or an ancestor is marked.
+    bool followsDisplaySpeed() const;
+
     // --- touches ------------------------------------------------------------------------------
     // Registers a listener at this node's scene-graph priority. It receives touches only while the
     // node is in the running scene and it and all its ancestors are visible. Listeners live until
@@ -197,6 +205,7 @@ class Node : public Ref {
     unsigned drawOrder_ = 0;
     std::vector<TouchListener*> listeners_;
     bool hasElement_ = false;
+    bool followsDisplaySpeed_ = false;
 };
 
 // Restarts the drawing-order serial; the Director calls it before each drawn frame.

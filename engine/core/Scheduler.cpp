@@ -24,13 +24,24 @@ bool Scheduler::isScheduled(const Node* node) const {
     return node && std::find(nodes_.begin(), nodes_.end(), node) != nodes_.end();
 }
 
-void Scheduler::update(float dt) {
+bool ClockPass::steps(const Node* node) const {
+    if (plain && display) return true;
+    return node->followsDisplaySpeed() ? display : plain;
+}
+
+bool Scheduler::anyBusy(ClockPass pass) const {
+    for (Node* node : nodes_)
+        if (node && node->isRunning() && pass.steps(node) && node->isBusy()) return true;
+    return false;
+}
+
+void Scheduler::update(float dt, ClockPass pass) {
     updating_ = true;
     // Nodes scheduled during this pass wait for the next tick, like actions do.
     size_t count = nodes_.size();
     for (size_t i = 0; i < count; ++i) {
         Node* node = nodes_[i];
-        if (!node || !node->isRunning()) continue;
+        if (!node || !node->isRunning() || !pass.steps(node)) continue;
         node->retain();
         node->update(dt);
         node->release();

@@ -7,12 +7,23 @@ namespace lx {
 
 class Node;
 
+// Which nodes one pass of a tick steps: those on the plain clock, those on the display clock (see
+// Node::setFollowsDisplaySpeed), or both, which is every pass at the display speed x1.
+struct ClockPass {
+    bool plain = true;
+    bool display = true;
+    bool steps(const Node* node) const;
+};
+
 class Scheduler {
   public:
-    void scheduleUpdate(Node* node);     // no-op when already scheduled
+    void scheduleUpdate(Node* node); // no-op when already scheduled
     void unscheduleUpdate(Node* node);
-    // Calls update(dt) on every scheduled node that is running; nodes may (un)schedule during it.
-    void update(float dt);
+    // Calls update(dt) on every scheduled node that is running and that the pass steps; nodes may
+    // (un)schedule during it.
+    void update(float dt, ClockPass pass = {});
+    // True when a running node that the pass steps reports itself busy.
+    bool anyBusy(ClockPass pass) const;
     bool isScheduled(const Node* node) const;
     void clear();
 

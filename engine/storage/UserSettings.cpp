@@ -72,6 +72,17 @@ int UserSettings::getInteger(const std::string& key, int defaultValue) const {
     return it != values_.end() && it->second.isInteger ? it->second.integer : defaultValue;
 }
 
+int UserSettings::getCheckedInteger(const std::string& key, int defaultValue,
+                                    const std::function<bool(int)>& valid) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    if (it->second.isInteger && valid(it->second.integer)) return it->second.integer;
+    std::string shown =
+        it->second.isInteger ? std::to_string(it->second.integer) : "\"" + it->second.text + "\"";
+    std::printf("Settings: ignoring %s = %s\n", key.c_str(), shown.c_str());
+    return defaultValue;
+}
+
 void UserSettings::setInteger(const std::string& key, int value) {
     auto it = values_.find(key);
     if (it != values_.end() && it->second.isInteger && it->second.integer == value) return;

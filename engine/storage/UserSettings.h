@@ -6,6 +6,7 @@
 // On the web the same document lives in localStorage.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -20,13 +21,17 @@ class UserSettings {
     const std::string& getDataDir() const { return dir_; }
 
     int getInteger(const std::string& key, int defaultValue = 0) const;
+    // A stored value that is not an integer `valid` accepts is ignored: one line on standard output
+    // names the key and the value, and the default is returned. An absent key is simply the default.
+    int getCheckedInteger(const std::string& key, int defaultValue,
+                          const std::function<bool(int)>& valid) const;
     void setInteger(const std::string& key, int value);
     std::string getString(const std::string& key, const std::string& defaultValue = "") const;
     void setString(const std::string& key, const std::string& value);
     bool has(const std::string& key) const;
     void remove(const std::string& key);
     void flush();
-    void endOfFrame();      // writes if anything changed since the last write
+    void endOfFrame(); // writes if anything changed since the last write
 
     struct Value {
         bool isInteger = false;

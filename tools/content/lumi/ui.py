@@ -623,6 +623,25 @@ def icon_arena(ctx, w, h):
         ctx.restore()
 
 
+def icon_options(ctx, w, h):
+    """A gear: the way to the options panel."""
+    medallion(ctx, w, h)
+    cx, cy = w / 2, h / 2
+    pts = []
+    for i in range(32):
+        a = math.radians(i * 11.25 + 5.625)
+        r = 12.5 if (i // 2) % 2 == 0 else 9.5
+        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    polygon(ctx, pts)
+    fill_stroke(ctx, lit(ctx, cx - 12, cy - 12, cx + 12, cy + 12, PARCHMENT, 0.3, 0.3), 0.9)
+    ctx.arc(cx, cy, 4.2, 0, 2 * math.pi)
+    ctx.set_source_rgba(*rgb((0x4A, 0x1C, 0x16)))
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.set_line_width(0.9)
+    ctx.stroke()
+
+
 def speaker(ctx, w, h, crossed):
     medallion(ctx, w, h)
     polygon(ctx, [(12, 18), (17, 18), (23, 12), (23, 32), (17, 26), (12, 26)])
@@ -800,6 +819,7 @@ def frames():
     f["icons/arena"] = (44, 44, icon_arena)
     f["icons/speaker"] = (44, 44, lambda c, w, h: speaker(c, w, h, False))
     f["icons/speakercross"] = (44, 44, lambda c, w, h: speaker(c, w, h, True))
+    f["icons/options"] = (44, 44, icon_options)
     f["map/node_red"] = (24, 24, lambda c, w, h: map_node(c, w, h, (0xB0, 0x22, 0x1C)))
     f["map/node_green"] = (24, 24, lambda c, w, h: map_node(c, w, h, (0x3A, 0x8A, 0x3A)))
     for i in range(1, 5):
