@@ -91,6 +91,10 @@ std::string dumpState() {
     w.Uint(frame.quads);
     w.EndObject();
 
+    // Simulated time so far, in ticks of 1/60 s: what a display speed saves shows here.
+    key(w, "ticks");
+    w.Uint64(lx::Director::get()->getTickCount());
+
     w.EndObject();
     return std::string(buf.GetString(), buf.GetSize());
 }

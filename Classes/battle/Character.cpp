@@ -6,6 +6,7 @@
 #include "shell/Sprites.h"
 
 #include "engine/actions/Action.h"
+#include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/skeleton/SkeletonNode.h"
 
@@ -118,6 +119,8 @@ void Character::flash(lx::Color3B colour) {
 }
 
 float Character::die() {
+    // At the instant display speed the frame that follows still shows who fell.
+    lx::Director::get()->showResult();
     float length = 0;
     if (lx::SkeletonNode* sk = skeleton()) {
         sk->addAnimation(0, "die", false, 0);

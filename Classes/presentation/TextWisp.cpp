@@ -3,10 +3,13 @@
 #include "shell/Constants.h"
 
 #include "engine/actions/Action.h"
+#include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 
 bool TextWisp::init(const std::string& text, lx::Color3B colour) {
     if (!Layer::init()) return false;
+    // At the instant display speed the frame that follows still shows the number.
+    lx::Director::get()->showResult();
     lx::Label* label = lx::Label::create(text, kFont_Heading, 18);
     if (label) {
         label->setTextColor(lx::Color4B(colour, 255));
