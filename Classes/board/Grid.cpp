@@ -1,4 +1,5 @@
 #include "board/Grid.h"
+#include "data/PlayerOptions.h"
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -139,6 +140,7 @@ lx::Size Grid::getSize() const {
 
 void Grid::setActive(bool a) {
     active = a;
+    if (!a && hasWaitingChain()) dropWaitingChain();
     dimmer->setVisible(!a);
     dimmer->setLocalZOrder(1);
 }
@@ -268,12 +270,32 @@ void Grid::setHum(bool on) {
     if (soundObserver) soundObserver(on ? kHumStarted : kHumStopped);
 }
 
+void Grid::dropWaitingChain() {
+    releaseChain();
+    chainLines->clear();
+    drawSelected();
+}
+
 bool Grid::onTouchBegan(lx::Touch* touch) {
     if (!active) return false;
     int col, row;
     if (!cellAt(touch->getLocation(), col, row)) {
-        drawSelected();
+        if (hasWaitingChain())
+            dropWaitingChain();
+        else
+            drawSelected();
         return false;
+    }
+    pressCol = col;
+    pressRow = row;
+    pressMovedChain = false;
+    pressOnHead = false;
+    if (PlayerOptions::tapChain() && hasWaitingChain()) {
+        setHum(true);
+        currentTouch = touch->getId();
+        pressOnHead = chain->col == col && chain->row == row;
+        if (!pressOnHead) stepChainTo(col, row);
+        return true;
     }
     playEffect(kSoundEffect_SelectGem);
     setHum(true);
@@ -307,8 +329,11 @@ void Grid::onTouchMovePart(lx::Vec2 location) {
     double slope = b / a;
     if (!(dy <= -slope * dx + b && dy >= slope * dx - b && dy >= -slope * dx - b && dy <= slope * dx + b))
         return;
+    if (stepChainTo(col, row)) pressMovedChain = true;
+}
 
-    if (chain->col == col && chain->row == row) return;
+bool Grid::stepChainTo(int col, int row) {
+    if (chain->col == col && chain->row == row) return false;
 
     if (chainContains(chain, col, row)) {
         // Back onto any earlier cell: everything drawn after it goes at once.
@@ -320,19 +345,31 @@ void Grid::onTouchMovePart(lx::Vec2 location) {
         playEffect(kSoundEffect_DeselectGem);
         drawChain();
         drawSelected();
-        return;
+        return true;
     }
 
-    if (std::abs(col - chain->col) > 1 || std::abs(row - chain->row) > 1) return;
+    if (std::abs(col - chain->col) > 1 || std::abs(row - chain->row) > 1) return false;
     Gem* gem = get(col, row);
     chain = new Chain{col, row, gem ? gem->type : kGemType_None, chain};
     playEffect(kSoundEffect_SelectGem);
     drawChain();
     drawSelected();
+    return true;
 }
 
 void Grid::onTouchEnded(lx::Touch* touch) {
     setHum(false);
+    int col, row;
+    bool tapped = touch->getId() == currentTouch && chain && PlayerOptions::tapChain() && !pressMovedChain &&
+                  !pressOnHead && cellAt(touch->getLocation(), col, row) && col == pressCol &&
+                  row == pressRow;
+    if (tapped) {
+        // The chain waits for the next tap.
+        currentTouch = kNoTouch;
+        drawChain();
+        drawSelected();
+        return;
+    }
     if (touch->getId() == currentTouch) {
         drawChain();
         bool nearHead = false;

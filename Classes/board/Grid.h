@@ -2,6 +2,11 @@
 // The node's position is the board's centre. New gems take their kind from the preset queue first and
 // fall back to a random kind. Touches draw a chain through neighbouring cells; lifting the finger near
 // the chain's last cell hands the chain to the cast receiver (the battle).
+//
+// With the player's tap-to-chain option on, a tap (a touch that lifts in the cell it began on without
+// having changed the chain by moving) leaves the chain on the board instead: each later tap grows it
+// or cuts it back by the same rules as a finger's move, a tap on its head casts it, a touch beginning
+// off the board drops it, and a drag that begins on the board carries on from it.
 #pragma once
 
 #include "board/Gem.h"
@@ -107,7 +112,19 @@ class Grid : public lx::Layer {
     void playEffect(const char* effect);
     void setHum(bool on);
 
+    // The chain reaches (col, row) as a finger's move would: back to an earlier cell, or on to a
+    // neighbour of the head. True when the chain changed.
+    bool stepChainTo(int col, int row);
+    // A tapped chain waits on the board between touches.
+    bool hasWaitingChain() const { return chain && currentTouch == kNoTouch; }
+    void dropWaitingChain();
+
     CastReceiver castReceiver;
     SoundObserver soundObserver;
+    // The touch that owns the chain: where it began, whether it began on the head of a waiting chain,
+    // and whether its moves changed the chain (then it is a drag, not a tap).
+    int pressCol = 0, pressRow = 0;
+    bool pressOnHead = false;
+    bool pressMovedChain = false;
     lx::TouchListener* listener = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 
+#include "data/PlayerOptions.h"
 #include "engine/nodes/LineNode.h"
 #include "presentation/SoundManager.h"
 
@@ -233,6 +234,137 @@ TEST_F(BoardFixture, WithoutAReceiverEveryChainFizzles) {
     up(at(1, 1));
     EXPECT_EQ(grid->get(1, 1), gem);
     EXPECT_EQ(grid->chain, nullptr);
+}
+
+// The same visits build the same chain and cast the same cells, whether a finger drags through the
+// cells' centres and lifts on the last one, or taps each in turn and then taps the head (tap-to-chain).
+struct ChainCase {
+    const char* what;
+    Cells visits;
+    Cells chain; // after the last visit, first cell first
+};
+
+enum class Input { Drag, Taps };
+
+class ChainCaseTest : public BoardFixture,
+                      public ::testing::WithParamInterface<std::tuple<ChainCase, Input>> {
+  protected:
+    void TearDown() override {
+        PlayerOptions::setTapChain(false);
+        BoardFixture::TearDown();
+    }
+    void tapAt(int col, int row) {
+        down(at(col, row));
+        up(at(col, row));
+    }
+};
+
+TEST_P(ChainCaseTest, BuildsCutsBackAndCastsTheSameWayByDragOrByTaps) {
+    const ChainCase& c = std::get<0>(GetParam());
+    bool taps = std::get<1>(GetParam()) == Input::Taps;
+    PlayerOptions::setTapChain(taps);
+    if (taps) {
+        for (auto [col, row] : c.visits)
+            tapAt(col, row);
+    } else {
+        draw(c.visits);
+    }
+    EXPECT_EQ(chainCells(), c.chain) << c.what;
+    EXPECT_TRUE(casts.empty()) << c.what;
+    EXPECT_EQ(glowCount(), static_cast<int>(c.chain.size()));
+    EXPECT_EQ(grid->chainLines->segmentCount(), c.chain.size() - 1);
+    int selects = count(kSoundEffect_SelectGem), deselects = count(kSoundEffect_DeselectGem);
+    auto [headCol, headRow] = c.chain.back();
+    if (taps)
+        tapAt(headCol, headRow);
+    else
+        up(at(headCol, headRow));
+    ASSERT_EQ(casts.size(), 1u) << c.what;
+    Cells headFirst(c.chain.rbegin(), c.chain.rend());
+    EXPECT_EQ(casts[0].cells, headFirst) << c.what;
+    EXPECT_EQ(grid->chain, nullptr);
+    EXPECT_EQ(count(kSoundEffect_SelectGem), selects) << "casting selects nothing more";
+    EXPECT_EQ(count(kSoundEffect_DeselectGem), deselects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChainCaseTest,
+    ::testing::Combine(
+        ::testing::Values(
+            ChainCase{"a row", {{0, 0}, {1, 0}, {2, 0}}, {{0, 0}, {1, 0}, {2, 0}}},
+            ChainCase{"diagonals", {{1, 1}, {2, 2}, {3, 1}}, {{1, 1}, {2, 2}, {3, 1}}},
+            ChainCase{"one gem", {{2, 2}}, {{2, 2}}},
+            ChainCase{"a cell that is not a neighbour", {{0, 0}, {2, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
+            ChainCase{"back to the previous cell", {{0, 0}, {1, 0}, {2, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
+            ChainCase{"back to an earlier cell", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 0}}, {{0, 0}}}),
+        ::testing::Values(Input::Drag, Input::Taps)),
+    [](const auto& info) {
+        std::string name = std::get<0>(info.param).what;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name + (std::get<1>(info.param) == Input::Taps ? "_by_taps" : "_by_drag");
+    });
+
+class TapChainTest : public BoardFixture {
+  protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        PlayerOptions::setTapChain(true);
+    }
+    void TearDown() override {
+        PlayerOptions::setTapChain(false);
+        BoardFixture::TearDown();
+    }
+    void tapAt(lx::Vec2 p) {
+        down(p);
+        up(p);
+    }
+};
+
+TEST_F(TapChainTest, ATapOffTheBoardDropsTheTappedChainWithoutCasting) {
+    tapAt(at(1, 1));
+    tapAt(at(2, 1));
+    ASSERT_EQ(chainCells(), (Cells{{1, 1}, {2, 1}}));
+    tapAt(at(2, 2, 0, 260));
+    EXPECT_EQ(grid->chain, nullptr);
+    EXPECT_EQ(glowCount(), 0);
+    EXPECT_EQ(grid->chainLines->segmentCount(), 0u);
+    EXPECT_TRUE(casts.empty());
+    EXPECT_EQ(count(kSoundEffect_DeselectGem), 0) << "a cancel is silent";
+}
+
+TEST_F(TapChainTest, ADragContinuesATappedChainAndCastsWhereItLifts) {
+    tapAt(at(0, 0));
+    tapAt(at(1, 0));
+    // From the head on through two more cells, lifting on the last.
+    down(at(1, 0));
+    move(at(2, 0));
+    move(at(3, 1));
+    up(at(3, 1));
+    ASSERT_EQ(casts.size(), 1u);
+    EXPECT_EQ(casts[0].cells, (Cells{{3, 1}, {2, 0}, {1, 0}, {0, 0}}));
+    // A drag beginning on an earlier cell cuts back to it and goes on from there.
+    tapAt(at(0, 4));
+    tapAt(at(1, 4));
+    tapAt(at(2, 4));
+    down(at(1, 4));
+    move(at(1, 3));
+    EXPECT_EQ(chainCells(), (Cells{{0, 4}, {1, 4}, {1, 3}}));
+    up(at(4, 0));
+    EXPECT_EQ(casts.size(), 1u) << "lifting far from the head cancels, as a drag does";
+    EXPECT_EQ(grid->chain, nullptr);
+}
+
+TEST_F(TapChainTest, TheHumStopsBetweenTapsAndATurnOverDropsAWaitingChain) {
+    tapAt(at(3, 3));
+    EXPECT_EQ(sounds.back(), Grid::kHumStopped);
+    grid->setActive(false);
+    EXPECT_EQ(grid->chain, nullptr);
+    EXPECT_EQ(glowCount(), 0);
+    grid->setActive(true);
+    tapAt(at(3, 3));
+    EXPECT_EQ(chainCells(), (Cells{{3, 3}})) << "a new chain starts, nothing is cast";
+    EXPECT_TRUE(casts.empty());
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // Runs every script of tests/scenarios against the real game binary. A script speaks of what a
 // player sees: element names from the dump, the screen, the open dialog, the saved settings.
 //   tap NAME | drag NAME NAME | wait S | settle       act (positions looked up in a fresh dump)
+//   tap X Y                                           a tap at a point in design points
 //   play win | play lose                              draw chains until the battle ends that way
+//   play win taps | move taps | taps COL ROW ...      the same by tapping each cell, then the head
+//                                                     (the tap-to-chain option)
 //   play stage                                        draw chains until the arena offers its spells
 //   move                                              one chain, as play win would draw it
 //   chain COL ROW COL ROW ...                         a chain through those cells of the board
@@ -22,6 +25,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "tests/support/TempDir.h"
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +34,6 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -80,6 +83,13 @@ class Scenario {
     bool run(const std::vector<std::string>& w) {
         const std::string& verb = w[0];
         if (verb == "wait" || verb == "settle") return command(join(w));
+        if (verb == "tap" && w.size() == 3) return command(join(w));
+        if (verb == "taps" && w.size() >= 3 && w.size() % 2 == 1) {
+            Cells cells;
+            for (size_t i = 1; i + 1 < w.size(); i += 2)
+                cells.push_back({std::stoi(w[i]), std::stoi(w[i + 1])});
+            return tapChain(cells);
+        }
         if (verb == "tap" && w.size() == 2) {
             ElementBox e;
             if (!locate(w[1], e)) return false;
@@ -91,6 +101,8 @@ class Scenario {
             return command("drag " + num(a.x) + " " + num(a.y) + " " + num(b.x) + " " + num(b.y));
         }
         if (verb == "play" && w.size() == 2 && (w[1] == "win" || w[1] == "lose")) return play(w[1] == "win");
+        if (verb == "play" && w.size() == 3 && w[1] == "win" && w[2] == "taps") return play(true, true);
+        if (verb == "move" && w.size() == 2 && w[1] == "taps") return move(true);
         if (verb == "play" && w.size() == 2 && w[1] == "stage") return playStage();
         if (verb == "move" && w.size() == 1) return move();
         if ((verb == "chain" && w.size() >= 5 && w.size() % 2 == 1) || (verb == "arena" && w.size() == 1))
@@ -193,13 +205,28 @@ class Scenario {
     }
 
     // One chain on the player's turn, picked from the board the dump shows.
-    bool move() {
+    bool move(bool taps = false) {
         if (!command("settle")) return false;
         const auto& doc = player->state();
         if (!doc.HasMember("battle") || !doc["battle"].IsObject()) return fail("no battle in the dump");
-        return drawChain(true);
+        return drawChain(true, taps);
     }
-    bool drawChain(bool longest) {
+    // Taps each cell in turn, then the head again to cast.
+    bool tapChain(const Cells& cells) {
+        if (!player->dump()) return fail("runner: " + player->error);
+        std::vector<std::string> taps;
+        for (auto [c, r] : cells) {
+            ElementBox e;
+            std::string name = "cell:" + std::to_string(c) + "," + std::to_string(r);
+            if (!player->findElement(name, e)) return fail("no element " + name);
+            taps.push_back("tap " + num(e.x) + " " + num(e.y));
+        }
+        taps.push_back(taps.back());
+        for (const std::string& tap : taps)
+            if (!player->send(tap)) return fail("runner: " + player->error);
+        return command("wait 0");
+    }
+    bool drawChain(bool longest, bool taps = false) {
         const auto& battle = player->state()["battle"];
         Board board{};
         for (int c = 0; c < 5; ++c)
@@ -207,6 +234,7 @@ class Scenario {
                 board[c][r] = battle["board"][c][r].GetInt();
         Cells chain = pickChain(board, longest);
         if (chain.empty()) return fail("no chain of one colour on the board");
+        if (taps) return tapChain(chain);
         std::string line = "chain";
         for (auto [c, r] : chain)
             line += " " + std::to_string(c) + " " + std::to_string(r);
@@ -231,7 +259,7 @@ class Scenario {
 
     // Draws chains on the player's turns until the post-level panel (win) or the game-over popup
     // (lose) appears.
-    bool play(bool win) {
+    bool play(bool win, bool taps = false) {
         ElementBox e;
         for (int turn = 0; turn < kMaxTurns; ++turn) {
             if (!command("settle")) return false;
@@ -244,7 +272,7 @@ class Scenario {
             if (!doc.HasMember("battle")) return fail("no battle in the dump");
             const auto& battle = doc["battle"];
             if (battle["state"].GetInt() != 0) continue;
-            if (!drawChain(win)) return false;
+            if (!drawChain(win, taps)) return false;
         }
         return fail("the battle did not end");
     }
@@ -275,8 +303,7 @@ class ScenarioTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScenarioTest, PlaysThrough) {
     fs::path script = fs::path(LUMIVEX_SOURCE_DIR) / "tests" / "scenarios" / (GetParam() + ".txt");
-    fs::path dataDir =
-        makeTempDir("lumivex-scenario-" + GetParam() + "-");
+    fs::path dataDir = makeTempDir("lumivex-scenario-" + GetParam() + "-");
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     std::string shots = env("LUMIVEX_SCREENSHOTS", "");
