@@ -38,7 +38,8 @@ bool isDir(const std::string& path) {
 
 const char* usageText() {
     return "usage: lumivex [--headless | --no-render] [--fast] [--size WxH] [--seed N] [--data-dir DIR]\n"
-           "               [--script FILE|-] [--demo]\n";
+           "               [--script FILE|-] [--demo] [--record FILE | --record-append FILE]\n"
+           "               [--replay FILE [--watch]]\n";
 }
 
 bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -80,6 +81,20 @@ bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
             if (!value(out.run.dataDir)) return false;
         } else if (arg == "--script") {
             if (!value(out.run.script)) return false;
+        } else if (arg == "--record" || arg == "--record-append") {
+            if (!value(out.record)) return false;
+            out.recordAppend = arg == "--record-append";
+        } else if (arg == "--replay") {
+            if (!value(out.replay)) return false;
+        } else if (arg == "--watch") {
+            out.watch = true;
+        } else if (arg == "--replay-session") {
+            long n = 0;
+            if (!value(v) || !parseLong(v, n) || n < 0 || n > 1000) {
+                error = "--replay-session wants a session number";
+                return false;
+            }
+            out.replaySession = int(n);
         } else {
             error = "unknown option '" + arg + "'";
             return false;

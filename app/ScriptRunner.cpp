@@ -55,6 +55,8 @@ constexpr float kDragStep = 4.0f;
 
 } // namespace
 
+std::function<void(const std::vector<std::string>&, bool)> ScriptRunner::gameCommandObserver;
+
 ScriptRunner::ScriptRunner(std::function<bool(int)> advance) : advance_(std::move(advance)) {
     lx::Automation::touchDown = [](int id, float x, float y) { touches()->touchBegan(id, toWorld(x, y)); };
     lx::Automation::touchMove = [](int id, float x, float y) { touches()->touchMoved(id, toWorld(x, y)); };
@@ -230,7 +232,10 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& word
     }
     if (const lx::Automation::Command* game = lx::Automation::findCommand(cmd)) {
         std::vector<std::string> args(words.begin() + 1, words.end());
-        if (!(*game)(args, error)) {
+        if (gameCommandObserver) gameCommandObserver(words, true);
+        bool done = (*game)(args, error);
+        if (gameCommandObserver) gameCommandObserver(words, false);
+        if (!done) {
             if (error.empty()) error = "'" + cmd + "' failed";
             return kBadLine;
         }

@@ -21,6 +21,10 @@ class ScriptRunner {
     int runLine(const std::string& line, int lineNumber);
     bool quitRequested() const { return quit_; }
 
+    // Told when one of the game's own commands starts (`running`) and when it has ended: a recording
+    // keeps the command, not the touches it makes.
+    static std::function<void(const std::vector<std::string>& words, bool running)> gameCommandObserver;
+
   private:
     enum Outcome { kDone, kQuit, kBadLine, kFailed, kUnsettled };
     Outcome execute(const std::vector<std::string>& words, std::string& error);

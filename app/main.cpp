@@ -2,6 +2,7 @@
 // automation script when one is given.
 #include "DemoApp.h"
 #include "Options.h"
+#include "Replay.h"
 #include "ScriptRunner.h"
 #include "StdoutTracker.h"
 #include "shell/LumivexApp.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 int main(int argc, char** argv) {
     AppOptions options;
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     run.resourceRoot = run.resourceRoot.empty() ? defaultResourceRoot() : run.resourceRoot;
 
     std::ifstream scriptFile;
+    std::istream* scriptIn = nullptr;
     if (!run.script.empty()) {
         std::istream* in = &std::cin;
         if (run.script != "-") {
@@ -38,9 +41,20 @@ int main(int argc, char** argv) {
             }
             in = &scriptFile;
         }
+        scriptIn = in;
         run.runner = [in](const std::function<bool(int)>& advance) { return ScriptRunner(advance).run(*in); };
     }
 
+#ifndef __EMSCRIPTEN__
+    ReplayPlayer replay;
+    if (!options.replay.empty()) {
+        if (!replay.load(options)) return 2;
+        run.hasSeed = true;
+        run.seed = replay.seed();
+    } else if (!options.record.empty()) {
+        chooseRecordedSeed(run);
+    }
+#endif
     // The game seeds its random stream as it is constructed, so --seed must be known by then.
     if (run.hasSeed) lx::setSeedOverride(run.seed);
 #ifdef __EMSCRIPTEN__
@@ -53,7 +67,14 @@ int main(int argc, char** argv) {
     lx::AppDelegate* game = &lumivex; // the application this executable runs
     lx::AppDelegate& app = options.demo ? demo : *game;
 
-    if (run.headless || run.noRender) return lx::runHeadless(app, run);
-    return lx::runDesktop(app, run);
+    if (!options.replay.empty()) return replay.play(app, scriptIn);
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = ReplayRecorder::open(app, options.record, options.recordAppend, run);
+        if (!recorder) return 2;
+    }
+    lx::AppDelegate& played = recorder ? *recorder : app;
+    if (run.headless || run.noRender) return lx::runHeadless(played, run);
+    return lx::runDesktop(played, run);
 #endif
 }

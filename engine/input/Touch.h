@@ -89,6 +89,11 @@ class TouchDispatcher {
     // Touches currently down.
     size_t activeTouches() const { return active_.size(); }
 
+    // Sees every touch event as it arrives, before it is dispatched: a recorder of played games.
+    enum class Event { kBegan, kMoved, kEnded, kCancelled, kCancelledAll };
+    using Observer = std::function<void(Event event, int id, Vec2 location)>;
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
+
   private:
     struct Entry {
         TouchListener* listener;   // retained while registered
@@ -102,10 +107,13 @@ class TouchDispatcher {
     std::vector<TouchListener*> beganOrder();
     void deliver(int id, Vec2 location, int phase);
     void sweep();
+    void notify(Event event, int id, Vec2 location);
 
     std::vector<Entry> listeners_;
     std::map<int, std::unique_ptr<Active>> active_;
     int dispatching_ = 0;
+    Observer observer_;
+    int observing_ = 0;   // inside an observed call: its own inner calls are not reported
 };
 
 } // namespace lx

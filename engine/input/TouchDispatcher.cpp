@@ -115,8 +115,17 @@ std::vector<TouchListener*> TouchDispatcher::beganOrder() {
     return order;
 }
 
+void TouchDispatcher::notify(Event event, int id, Vec2 location) {
+    // Only what comes from outside: the cancel a new touch or cancelAll makes of its own, and whatever
+    // a listener does while a touch is dispatched, are not events of their own.
+    if (observer_ && observing_ == 0 && dispatching_ == 0) observer_(event, id, location);
+}
+
 void TouchDispatcher::touchBegan(int id, Vec2 location) {
+    notify(Event::kBegan, id, location);
+    ++observing_;
     if (active_.count(id)) touchCancelled(id);
+    --observing_;
     auto active = std::make_unique<Active>();
     active->touch.id = id;
     active->touch.location = active->touch.startLocation = active->touch.previousLocation = location;
@@ -184,21 +193,27 @@ void TouchDispatcher::deliver(int id, Vec2 location, int phase) {
 }
 
 void TouchDispatcher::touchMoved(int id, Vec2 location) {
+    notify(Event::kMoved, id, location);
     deliver(id, location, kMoved);
 }
 void TouchDispatcher::touchEnded(int id, Vec2 location) {
+    notify(Event::kEnded, id, location);
     deliver(id, location, kEnded);
 }
 void TouchDispatcher::touchCancelled(int id) {
+    notify(Event::kCancelled, id, Vec2());
     deliver(id, Vec2(), kCancelled);
 }
 
 void TouchDispatcher::cancelAll() {
+    notify(Event::kCancelledAll, 0, Vec2());
     std::vector<int> ids;
     for (auto& kv : active_)
         ids.push_back(kv.first);
+    ++observing_;
     for (int id : ids)
         touchCancelled(id);
+    --observing_;
 }
 
 void TouchDispatcher::clear() {

@@ -1,9 +1,15 @@
 #include "Player.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 Player::Player(long seed, const std::string& dataDir, const std::string& size) {
     int in[2], out[2];
@@ -18,13 +24,24 @@ Player::Player(long seed, const std::string& dataDir, const std::string& size) {
         close(in[1]);
         close(out[0]);
         std::string seedText = std::to_string(seed);
+        std::vector<std::string> args = {LUMIVEX_BINARY, "--headless", "--seed",   seedText,
+                                         "--data-dir",   dataDir,      "--script", "-"};
         if (size.empty())
-            execl(LUMIVEX_BINARY, LUMIVEX_BINARY, "--headless", "--no-render", "--seed", seedText.c_str(),
-                  "--data-dir", dataDir.c_str(), "--script", "-", static_cast<char*>(nullptr));
+            args.push_back("--no-render");
         else
-            execl(LUMIVEX_BINARY, LUMIVEX_BINARY, "--headless", "--size", size.c_str(), "--seed",
-                  seedText.c_str(), "--data-dir", dataDir.c_str(), "--script", "-",
-                  static_cast<char*>(nullptr));
+            args.insert(args.end(), {"--size", size});
+        // Making the recordings of tests/replays: the first launch starts a recording, a restart adds
+        // a session to it.
+        if (const char* record = std::getenv("LUMIVEX_RECORD_REPLAY")) {
+            struct stat st;
+            bool started = ::stat(record, &st) == 0 && st.st_size > 0;
+            args.insert(args.end(), {started ? "--record-append" : "--record", record});
+        }
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(LUMIVEX_BINARY, argv.data());
         std::perror("exec " LUMIVEX_BINARY);
         _exit(127);
     }
@@ -34,7 +51,21 @@ Player::Player(long seed, const std::string& dataDir, const std::string& size) {
     fromGame = fdopen(out[0], "r");
 }
 
+// While a recording is made, the last state this launch saw is kept beside it: the replay must end there.
+void Player::keepLastDumpForRecording() {
+    const char* record = std::getenv("LUMIVEX_RECORD_REPLAY");
+    if (!record || !doc.IsObject()) return;
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    doc.Accept(writer);
+    if (FILE* f = std::fopen((std::string(record) + ".dump.json").c_str(), "w")) {
+        std::fprintf(f, "%s\n", text.GetString());
+        std::fclose(f);
+    }
+}
+
 Player::~Player() {
+    keepLastDumpForRecording();
     if (toGame) fclose(toGame);
     if (fromGame) fclose(fromGame);
     if (pid > 0) {
@@ -109,6 +140,7 @@ std::string Player::topDialog() const {
 }
 
 int Player::quit() {
+    keepLastDumpForRecording();
     send("quit");
     if (toGame) {
         fclose(toGame);

@@ -42,6 +42,7 @@ class Player {
 
   private:
     bool readLine(std::string& line);
+    void keepLastDumpForRecording();
     pid_t pid = -1;
     FILE* toGame = nullptr;
     FILE* fromGame = nullptr;
