@@ -1,6 +1,7 @@
 #include "battle/Game.h"
 
 #include "battle/BattleAutomation.h"
+#include "battle/BattleExplanations.h"
 #include "battle/Character.h"
 #include "board/Grid.h"
 #include "data/LevelManager.h"
@@ -15,6 +16,7 @@
 #include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
+#include "ui/LongPress.h"
 #include "ui/OptionsButton.h"
 #include "ui/GameOverPopup.h"
 #include "ui/Popup.h"
@@ -149,6 +151,7 @@ bool Game::init() {
         addChild(hud, kZ_Hud);
     }
     addOptionsButton(this);
+    LongPress::setExplainer([this](lx::Vec2 world) { return ExplainBattleAt(*this, world); });
     // Every display of the battle runs on the display clock, so the player's speed and the options
     // panel's pause reach all of it and nothing else.
     setFollowsDisplaySpeed(true);

@@ -9,6 +9,7 @@
 #include "shell/Sprites.h"
 #include "ui/ArenaScreen.h"
 #include "ui/Dialog.h"
+#include "ui/LongPress.h"
 #include "ui/MainMenu.h"
 #include "ui/MapScreen.h"
 #include "ui/OptionsDialog.h"
@@ -79,6 +80,7 @@ bool GameController::init(lx::Scene* scene) {
         scene->addChild(current, kZ_Screen);
     }
     instance->registerAutomation();
+    LongPress::install(scene);
     return built;
 }
 

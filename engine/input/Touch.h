@@ -15,9 +15,9 @@
 #include "engine/core/Types.h"
 
 #include <functional>
-#include <utility>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace lx {
@@ -26,7 +26,7 @@ class Node;
 
 struct Touch {
     int id = 0;
-    Vec2 location;           // world (scene) points
+    Vec2 location; // world (scene) points
     Vec2 startLocation;
     Vec2 previousLocation;
     Vec2 getLocation() const { return location; }
@@ -48,7 +48,7 @@ class TouchListener : public Ref {
     }
     bool init() { return true; }
 
-    std::function<bool(Touch*)> onBegan;      // return true to claim the touch
+    std::function<bool(Touch*)> onBegan; // return true to claim the touch
     std::function<void(Touch*)> onMoved;
     std::function<void(Touch*)> onEnded;
     std::function<void(Touch*)> onCancelled;
@@ -65,16 +65,16 @@ class TouchListener : public Ref {
     friend class Node;
     bool swallow_ = false;
     bool enabled_ = true;
-    Node* node_ = nullptr;     // not retained: the node owns its listeners
-    int fixedPriority_ = 0;    // 0 = scene-graph priority
-    bool registered_ = false;  // with the dispatcher
+    Node* node_ = nullptr;    // not retained: the node owns its listeners
+    int fixedPriority_ = 0;   // 0 = scene-graph priority
+    bool registered_ = false; // with the dispatcher
 };
 
 class TouchDispatcher {
   public:
     // Scene-graph priority listeners are added through Node::addTouchListener.
     void addListener(TouchListener* listener, Node* node);
-    void addFixedPriorityListener(TouchListener* listener, int priority);   // priority != 0
+    void addFixedPriorityListener(TouchListener* listener, int priority); // priority != 0
     void removeListener(TouchListener* listener);
     void removeListenersForNode(Node* node);
 
@@ -84,6 +84,9 @@ class TouchDispatcher {
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id);
+    // `keeper`, one of the touch's claimers, takes the touch over: every other claimer gets a cancel
+    // now, and only the keeper hears the rest of it (a press that turned into something else).
+    void takeOver(int id, TouchListener* keeper);
     void cancelAll();
     void clear();
     // Touches currently down.
@@ -96,12 +99,12 @@ class TouchDispatcher {
 
   private:
     struct Entry {
-        TouchListener* listener;   // retained while registered
+        TouchListener* listener; // retained while registered
         bool alive;
     };
     struct Active {
         Touch touch;
-        std::vector<TouchListener*> claimers;   // retained, in the order they claimed
+        std::vector<TouchListener*> claimers; // retained, in the order they claimed
     };
     bool isRegistered(const TouchListener* listener) const;
     std::vector<TouchListener*> beganOrder();

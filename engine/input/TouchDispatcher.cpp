@@ -101,8 +101,8 @@ std::vector<TouchListener*> TouchDispatcher::beganOrder() {
         });
         for (size_t i = withListeners.size(); i-- > 0;)
             for (TouchListener* l : withListeners[i]->getTouchListeners())
-                if (l->registered_ && l->isEnabled() && l->fixedPriority_ == 0 && l->node_ == withListeners[i] &&
-                    withListeners[i]->isRunning())
+                if (l->registered_ && l->isEnabled() && l->fixedPriority_ == 0 &&
+                    l->node_ == withListeners[i] && withListeners[i]->isRunning())
                     graph.push_back(l);
     }
 
@@ -203,6 +203,25 @@ void TouchDispatcher::touchEnded(int id, Vec2 location) {
 void TouchDispatcher::touchCancelled(int id) {
     notify(Event::kCancelled, id, Vec2());
     deliver(id, Vec2(), kCancelled);
+}
+
+void TouchDispatcher::takeOver(int id, TouchListener* keeper) {
+    auto it = active_.find(id);
+    if (it == active_.end()) return;
+    std::vector<TouchListener*>& claimers = it->second->claimers;
+    if (std::find(claimers.begin(), claimers.end(), keeper) == claimers.end()) return;
+    std::vector<TouchListener*> others;
+    for (TouchListener* l : claimers)
+        if (l != keeper) others.push_back(l);
+    claimers.assign(1, keeper);
+    Touch touch = it->second->touch;
+    ++dispatching_;
+    for (TouchListener* l : others) {
+        if (isRegistered(l) && (!l->node_ || l->node_->isRunning()) && l->onCancelled) l->onCancelled(&touch);
+        l->release();
+    }
+    --dispatching_;
+    sweep();
 }
 
 void TouchDispatcher::cancelAll() {

@@ -1,0 +1,104 @@
+// Long-press explanations in the battle: a finger held still on a monster or a gem shows a panel, lifting
+// closes it, and a press that became an explanation never casts.
+#include "ScreenFixture.h"
+
+#include "battle/Character.h"
+#include "battle/Game.h"
+#include "board/Grid.h"
+#include "data/LevelManager.h"
+#include "data/Monster.h"
+#include "data/PlayerOptions.h"
+#include "presentation/GameScenery.h"
+#include "ui/LongPress.h"
+
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Label.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LongPressTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        PlayerOptions::setLongPress(true);
+        controller()->startRound(LevelManager::get()->levels[2]);
+        settle();
+        game = Game::get();
+        ASSERT_EQ(game->state, kGameState_WizardTurn);
+    }
+    void TearDown() override {
+        PlayerOptions::setLongPress(false);
+        ScreenTest::TearDown();
+    }
+    static lx::TouchDispatcher* touches() { return lx::Director::get()->getTouchDispatcher(); }
+    // Just above the feet of a figure on the scenery.
+    lx::Vec2 figure(Character* c) const {
+        return game->scenery->convertToWorldSpace(c->node->getPosition() + lx::Vec2(0, 20));
+    }
+    std::vector<std::string> panelTexts() const {
+        std::vector<std::string> out;
+        if (lx::Node* panel = LongPress::shownPanel())
+            for (lx::Node* child : panel->getChildren())
+                if (auto* label = dynamic_cast<lx::Label*>(child)) out.push_back(label->getString());
+        return out;
+    }
+    Game* game = nullptr;
+};
+
+TEST_F(LongPressTest, HoldingAMonsterExplainsItAndLiftingClosesThePanel) {
+    Enemy* goblin = game->enemies.front();
+    touches()->touchBegan(0, figure(goblin));
+    wait(0.45);
+    EXPECT_EQ(LongPress::shownPanel(), nullptr) << "not before half a second";
+    wait(0.1);
+    std::vector<std::string> texts = panelTexts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], goblin->monster->getName());
+    EXPECT_EQ(texts[1],
+              "Health " + std::to_string(goblin->health) + " of " + std::to_string(goblin->maxHealth));
+    EXPECT_NE(texts[2].find(std::to_string(goblin->attackClock)), std::string::npos) << texts[2];
+    EXPECT_EQ(texts.size(), 3 + goblin->monster->attacks.size());
+    EXPECT_TRUE(hasElement("explain"));
+    touches()->touchEnded(0, figure(goblin));
+    tick();
+    EXPECT_EQ(LongPress::shownPanel(), nullptr);
+    EXPECT_FALSE(hasElement("explain"));
+}
+
+TEST_F(LongPressTest, AHeldGemIsExplainedAndItsPressNeverCasts) {
+    int moves = game->moves;
+    lx::Vec2 cell = element("cell:2,2");
+    touches()->touchBegan(0, cell);
+    wait(0.6);
+    ASSERT_FALSE(panelTexts().empty());
+    EXPECT_EQ(game->grid->chain, nullptr) << "the chain the press began is dropped";
+    touches()->touchEnded(0, cell);
+    settle();
+    EXPECT_EQ(game->moves, moves);
+    EXPECT_EQ(game->state, kGameState_WizardTurn);
+    EXPECT_EQ(LongPress::shownPanel(), nullptr);
+}
+
+TEST_F(LongPressTest, AFingerThatMovesDrawsAChainAsAlways) {
+    touches()->touchBegan(0, element("cell:0,0"));
+    tick();
+    touches()->touchMoved(0, element("cell:1,0"));
+    wait(1);
+    EXPECT_EQ(LongPress::shownPanel(), nullptr);
+    ASSERT_NE(game->grid->chain, nullptr);
+    EXPECT_NE(game->grid->chain->next, nullptr) << "the chain holds both cells";
+}
+
+TEST_F(LongPressTest, WithTheOptionOffAHeldGemIsAChainAsBefore) {
+    PlayerOptions::setLongPress(false);
+    touches()->touchBegan(0, element("cell:2,2"));
+    wait(1);
+    EXPECT_EQ(LongPress::shownPanel(), nullptr);
+    EXPECT_NE(game->grid->chain, nullptr);
+}
+
+} // namespace
