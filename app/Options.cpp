@@ -66,6 +66,7 @@ bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
             out.help = true;
         else if (arg == "--size") {
             if (!value(v)) return false;
+            out.run.hasSize = true;
             if (!parseSize(v, out.run.width, out.run.height)) {
                 error = "--size wants WIDTHxHEIGHT in pixels, not '" + v + "'";
                 return false;

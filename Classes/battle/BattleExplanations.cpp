@@ -92,13 +92,17 @@ bool under(lx::Node* node, lx::Vec2 world) {
 }
 
 // The buff whose icon lies under the point, on any character.
+const Buff* buffOf(const Character* c, lx::Vec2 world) {
+    if (c)
+        for (const Buff* buff : c->buffs)
+            if (under(buff->iconSprite, world)) return buff;
+    return nullptr;
+}
+
 const Buff* buffAt(Game& game, lx::Vec2 world) {
-    std::vector<Character*> all{game.wizard};
-    all.insert(all.end(), game.enemies.begin(), game.enemies.end());
-    for (Character* c : all)
-        if (c)
-            for (const Buff* buff : c->buffs)
-                if (under(buff->iconSprite, world)) return buff;
+    if (const Buff* buff = buffOf(game.wizard, world)) return buff;
+    for (const Enemy* enemy : game.enemies)
+        if (const Buff* buff = buffOf(enemy, world)) return buff;
     return nullptr;
 }
 

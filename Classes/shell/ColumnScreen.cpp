@@ -110,8 +110,8 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     float mapHalf = mapButton->getContentSize().width * kButtonScale * s / 2;
     mapButton->setPosition(std::min(W - layout.columnWidth / 2 + kButtonInset, W - mapHalf), kButtonY * s);
     addChild(mapButton, 10);
-    mapButton->addTouchListener(
-        lx::TouchListener::createSwallowing([this](lx::Touch* touch) { return onMapButtonTouch(touch->getLocation()); }));
+    mapButton->addTouchListener(lx::TouchListener::createSwallowing(
+        [this](lx::Touch* touch) { return onMapButtonTouch(touch->getLocation()); }));
     lx::Elements::add("button:map", mapButton);
 
     muteButton->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
@@ -119,16 +119,20 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     float muteHalf = muteButton->getContentSize().width * kButtonScale * s / 2;
     muteButton->setPosition(std::max(layout.columnWidth / 2 - kButtonInset, muteHalf), kButtonY * s);
     addChild(muteButton, 10);
-    muteButton->addTouchListener(
-        lx::TouchListener::createSwallowing([this](lx::Touch* touch) { return onMuteButtonTouch(touch->getLocation()); }));
+    muteButton->addTouchListener(lx::TouchListener::createSwallowing(
+        [this](lx::Touch* touch) { return onMuteButtonTouch(touch->getLocation()); }));
     lx::Elements::add("button:mute", muteButton);
     return true;
 }
 
 bool ColumnScreen::onMapButtonTouch(lx::Vec2 location) {
+    if (!mapButton->getBoundingBox().containsPoint(convertToNodeSpace(location))) return false;
+    return pressMapButton();
+}
+
+bool ColumnScreen::pressMapButton() {
     GameController* controller = GameController::get();
     if (!mapButtonVisible || !controller || controller->getState() != kState_Game) return false;
-    if (!mapButton->getBoundingBox().containsPoint(convertToNodeSpace(location))) return false;
     SoundManager::get()->playEffect(kSoundEffect_UISelect);
     if (confirmLeave && confirmLeave())
         controller->pushDialog(GotoMapConfirmationDialog::create());

@@ -39,6 +39,11 @@ class ColumnScreen : public Screen {
     void onSelect() override;
     void setMapButtonVisible(bool visible);
     bool isMapButtonVisible() const { return mapButtonVisible; }
+    // What a tap on the visible map button of the battle does (asking first when leaving needs it);
+    // false when the button would not answer now.
+    bool pressMapButton();
+    // Shows the mute state on the mute button.
+    void showMuteState();
     // Replaces the scenery picture's texture, keeping its position and scale.
     void setBackground(const std::string& file);
     layout_t getLayout() const { return layout; }
@@ -58,6 +63,5 @@ class ColumnScreen : public Screen {
   private:
     bool onMapButtonTouch(lx::Vec2 location);
     bool onMuteButtonTouch(lx::Vec2 location);
-    void showMuteState();
     std::function<bool()> confirmLeave;
 };

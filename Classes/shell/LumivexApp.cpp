@@ -8,6 +8,7 @@
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
 #include "shell/GameController.h"
+#include "ui/KeyCommands.h"
 #include "ui/Tutorial.h"
 #include "shell/ImageManager.h"
 #include "shell/Sprites.h"
@@ -77,6 +78,7 @@ bool LumivexApp::onLaunched() {
     lx::Scene* scene = lx::Scene::create();
     Tutorial::install();
     GameController::init(scene);
+    InstallKeyCommands();
     if (GameController* controller = GameController::get()) controller->setState(kState_Map);
     director->runWithScene(scene);
     return true;

@@ -32,6 +32,7 @@ struct RunOptions {
     bool noRender = false;    // no GL at all: the null renderer
     bool fast = false;        // with a window: never sleep
     int width = 360, height = 640;
+    bool hasSize = false;     // --size given: it wins over the window size the desktop remembers
     bool hasSeed = false;
     long seed = 0;
     std::string dataDir;      // empty = default user data directory

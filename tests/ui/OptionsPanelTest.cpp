@@ -6,10 +6,13 @@
 #include "data/LevelManager.h"
 #include "data/PlayerOptions.h"
 #include "data/SaveData.h"
+#include "presentation/SoundManager.h"
+#include "ui/Dialog.h"
 #include "ui/OptionsDialog.h"
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
+#include "engine/input/Keys.h"
 #include "engine/nodes/ImageButton.h"
 #include "engine/nodes/Label.h"
 #include "engine/storage/UserSettings.h"
@@ -101,4 +104,30 @@ TEST_F(ScreenTest, OptionsOpenedInBattlePauseItsDisplaysUntilClosed) {
     EXPECT_FALSE(lx::Director::get()->areDisplaysPaused());
     EXPECT_FLOAT_EQ(probe->getPositionX(), 50);
     probe->removeFromParent();
+}
+
+TEST_F(ScreenTest, EscapeClosesTheNewestDialogThenGoesBackAndMTogglesMute) {
+    SaveData::addSpell("fireball");
+    controller()->setState(kState_Spellbook);
+    settle();
+    controller()->showOptionsDialog();
+    controller()->pushDialog(OneShotDialog::create("second"));
+    settle();
+    EXPECT_TRUE(lx::Keys::press(lx::Key::Escape));
+    ASSERT_EQ(controller()->getDialogs().size(), 1u);
+    EXPECT_TRUE(dynamic_cast<OptionsDialog*>(controller()->getDialogs().back())) << "the newest went first";
+    lx::Keys::press(lx::Key::Escape);
+    settle();
+    EXPECT_TRUE(controller()->getDialogs().empty());
+    EXPECT_EQ(controller()->getState(), kState_Spellbook);
+    lx::Keys::press(lx::Key::Escape);
+    settle();
+    EXPECT_EQ(controller()->getState(), kState_Map) << "with no dialog open Escape is the back button";
+    EXPECT_FALSE(lx::Keys::press(lx::Key::Escape)) << "the map has nothing to go back to";
+
+    bool muted = SoundManager::get()->getMute();
+    lx::Keys::press(lx::Key::M);
+    EXPECT_NE(SoundManager::get()->getMute(), muted);
+    lx::Keys::press(lx::Key::M);
+    EXPECT_EQ(SoundManager::get()->getMute(), muted);
 }

@@ -2,13 +2,18 @@
 // window's first size (the frame size); a later resize letterboxes that frame into the window rather
 // than laying the game out again. Time advances in fixed 1/60 s ticks paced by the clock (never
 // sleeping with --fast); the mouse is touch 0 and SDL's finger events are touches 1, 2, ...
+// Keys: Escape and M go to the game (engine/input/Keys.h); F11 or Alt+Enter toggles fullscreen. Losing
+// focus is treated as being minimised. The window's size and position are kept in the user settings
+// (window-x, window-y, window-w, window-h) and used at the next start unless --size is given.
 #include "engine/core/Director.h"
+#include "engine/input/Keys.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/TouchIds.h"
 #include "engine/platform/sdl2/DesktopWindow.h"
 #include "engine/render/GL.h"
 #include "engine/render/GLRenderer.h"
+#include "engine/storage/UserSettings.h"
 
 #include <SDL2/SDL.h>
 
@@ -36,6 +41,9 @@ class DesktopLoop {
     Vec2 toWorld(float windowX, float windowY) const;
     void enterBackground();
     void enterForeground();
+    void toggleFullscreen();
+    void rememberWindow();
+    void handleKey(const SDL_KeyboardEvent& key);
 
     AppDelegate& app_;
     const RunOptions& options_;
@@ -79,6 +87,36 @@ void DesktopLoop::enterForeground() {
     app_.onEnterForeground();
 }
 
+// The remembered geometry: a size too small to play in or a value that is not a number is ignored.
+constexpr int kMinWindowSide = 100, kMaxWindowSide = 16384, kMaxWindowOffset = 100000;
+const char* const kWindowKeys[] = {"window-x", "window-y", "window-w", "window-h"};
+
+void DesktopLoop::rememberWindow() {
+    if (SDL_GetWindowFlags(window_.window()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    int v[4] = {};
+    SDL_GetWindowPosition(window_.window(), &v[0], &v[1]);
+    SDL_GetWindowSize(window_.window(), &v[2], &v[3]);
+    for (int i = 0; i < 4; ++i)
+        UserSettings::get()->setInteger(kWindowKeys[i], v[i]);
+}
+
+void DesktopLoop::toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_.window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateViewport();
+}
+
+void DesktopLoop::handleKey(const SDL_KeyboardEvent& key) {
+    if (key.repeat) return;
+    SDL_Keycode code = key.keysym.sym;
+    if (code == SDLK_F11 || (code == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)))
+        toggleFullscreen();
+    else if (code == SDLK_ESCAPE)
+        Keys::press(Key::Escape);
+    else if (code == SDLK_m)
+        Keys::press(Key::M);
+}
+
 void DesktopLoop::handle(const SDL_Event& e) {
     TouchDispatcher* touches = Director::get()->getTouchDispatcher();
     switch (e.type) {
@@ -94,7 +132,14 @@ void DesktopLoop::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) enterBackground();
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) enterForeground();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) enterBackground();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) enterForeground();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
+            rememberWindow();
+        break;
+    case SDL_KEYDOWN:
+        handleKey(e.key);
         break;
     case SDL_MOUSEBUTTONDOWN:
         // Touches arrive as finger events too; their synthesised mouse copies are ignored.
@@ -169,11 +214,24 @@ int DesktopLoop::run() {
     GLAttributes attributes;
     app_.glContextAttributes(attributes);
     std::string error;
-    if (!window_.open("Lumivex", options_.width, options_.height, attributes, !options_.fast, error)) {
+    UserSettings* settings = UserSettings::get();
+    auto side = [](int v) { return v >= kMinWindowSide && v <= kMaxWindowSide; };
+    auto offset = [](int v) { return v > -kMaxWindowOffset && v < kMaxWindowOffset; };
+    int width = options_.width, height = options_.height;
+    if (!options_.hasSize) {
+        width = settings->getCheckedInteger("window-w", width, side);
+        height = settings->getCheckedInteger("window-h", height, side);
+    }
+    if (!window_.open("Lumivex", width, height, attributes, !options_.fast, error)) {
         std::fprintf(stderr, "lumivex: %s\n", error.c_str());
         shutdownEngine();
         return 1;
     }
+    // The game is laid out for the window's first size.
+    Director::get()->setFrameSize(Size(float(width), float(height)));
+    int x = settings->getCheckedInteger("window-x", kMaxWindowOffset, offset);
+    int y = settings->getCheckedInteger("window-y", kMaxWindowOffset, offset);
+    if (x != kMaxWindowOffset && y != kMaxWindowOffset) SDL_SetWindowPosition(window_.window(), x, y);
     gl::setAvailable(true);
     if (!renderer_.init(error)) {
         std::fprintf(stderr, "lumivex: GL renderer: %s\n", error.c_str());
