@@ -16,11 +16,18 @@
 
 namespace {
 
+// A script's numbers stay where a finger and a clock can go: beyond these a line is malformed, so
+// no command turns into hours of ticks or a float too large for an int.
+constexpr double kMostPoints = 10000;
+constexpr double kLongestWaitSeconds = 3600;
+constexpr int kMostDragSteps = 10000;
+
+// The whole word must be the number: strtod stops at an embedded NUL as happily as at the end.
 bool parseNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return false;
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }
@@ -30,6 +37,21 @@ bool parseInt(const std::string& text, int& out) {
     if (!parseNumber(text, v) || v != std::floor(v) || std::fabs(v) > 1e9) return false;
     out = int(v);
     return true;
+}
+
+// A word as a diagnostic can show it: a control byte such as NUL would cut the line short.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += char(c);
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", c);
+            out += code;
+        }
+    }
+    return out;
 }
 
 // Script points are design points from the bottom-left of the visible area; touches take world points.
@@ -104,7 +126,8 @@ int ScriptRunner::runLine(const std::string& rawLine, int lineNumber) {
         quit_ = true;
         return kOk;
     case kBadLine:
-        std::fprintf(stderr, "script line %d: %s: %s\n", lineNumber, error.c_str(), rawLine.c_str());
+        std::fprintf(stderr, "script line %d: %s: %s\n", lineNumber, error.c_str(),
+                     printable(rawLine).c_str());
         return kMalformed;
     case kUnsettled:
         std::fprintf(stderr, "script line %d: %s\n", lineNumber, error.c_str());
@@ -126,7 +149,13 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& word
     };
     auto number = [&](size_t i, double& v) {
         if (parseNumber(words[i], v)) return true;
-        error = "'" + words[i] + "' is not a number";
+        error = "'" + printable(words[i]) + "' is not a number";
+        return false;
+    };
+    auto coordinate = [&](size_t i, double& v) {
+        if (!number(i, v)) return false;
+        if (std::fabs(v) <= kMostPoints) return true;
+        error = "coordinate '" + words[i] + "' is beyond 10000 points either way";
         return false;
     };
     auto touchId = [&](size_t i, int& v) {
@@ -142,12 +171,16 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& word
             error = "a wait cannot be negative";
             return kBadLine;
         }
+        if (s > kLongestWaitSeconds) {
+            error = "a wait cannot be longer than 3600 s";
+            return kBadLine;
+        }
         tick(int(std::lround(s * 60.0)));
         return kDone;
     }
     if (cmd == "tap") {
         double x = 0, y = 0;
-        if (!wantArgs(2, "X Y") || !number(1, x) || !number(2, y)) return kBadLine;
+        if (!wantArgs(2, "X Y") || !coordinate(1, x) || !coordinate(2, y)) return kBadLine;
         touches()->touchBegan(kScriptTouchId, toWorld(x, y));
         tick(1);
         touches()->touchEnded(kScriptTouchId, toWorld(x, y));
@@ -156,7 +189,8 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& word
     if (cmd == "down" || cmd == "move" || cmd == "up") {
         int id = 0;
         double x = 0, y = 0;
-        if (!wantArgs(3, "ID X Y") || !touchId(1, id) || !number(2, x) || !number(3, y)) return kBadLine;
+        if (!wantArgs(3, "ID X Y") || !touchId(1, id) || !coordinate(2, x) || !coordinate(3, y))
+            return kBadLine;
         if (cmd == "down")
             touches()->touchBegan(id, toWorld(x, y));
         else if (cmd == "move")
@@ -181,14 +215,24 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& word
         std::vector<lx::Vec2> points;
         for (size_t i = 1; i < words.size(); i += 2) {
             double x = 0, y = 0;
-            if (!number(i, x) || !number(i + 1, y)) return kBadLine;
+            if (!coordinate(i, x) || !coordinate(i + 1, y)) return kBadLine;
             points.push_back(toWorld(x, y));
+        }
+        auto stepsOf = [&](size_t i) {
+            return std::max(1, int(std::ceil(points[i - 1].distance(points[i]) / kDragStep - 1e-6)));
+        };
+        long long allSteps = 0;
+        for (size_t i = 1; i < points.size(); ++i)
+            allSteps += stepsOf(i);
+        if (allSteps > kMostDragSteps) {
+            error = "a drag takes at most 10000 steps of 4 points, this one " + std::to_string(allSteps);
+            return kBadLine;
         }
         touches()->touchBegan(kScriptTouchId, points[0]);
         tick(1);
         for (size_t i = 1; i < points.size(); ++i) {
             lx::Vec2 a = points[i - 1], b = points[i];
-            int steps = std::max(1, int(std::ceil(a.distance(b) / kDragStep - 1e-6)));
+            int steps = stepsOf(i);
             for (int s = 1; s <= steps; ++s) {
                 lx::Vec2 p = s == steps ? b : a + (b - a) * (float(s) / float(steps));
                 touches()->touchMoved(kScriptTouchId, p);

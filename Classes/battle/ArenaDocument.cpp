@@ -1,5 +1,7 @@
 #include "battle/ArenaDocument.h"
 
+#include "engine/storage/JsonText.h"
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -146,8 +148,7 @@ std::string ArenaDocument::toText() const {
 ArenaDocument::Reading ArenaDocument::fromText(const std::string& text, ArenaDocument& out,
                                                std::string& problem) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return Reading::NotADocument;
+    if (!lx::parseJson(text, doc) || !doc.IsObject()) return Reading::NotADocument;
 
     Reader r;
     ArenaDocument d;

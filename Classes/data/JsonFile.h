@@ -1,5 +1,5 @@
-// Reading a catalogue file: the whole text through the file reader, parsed with RapidJSON's default
-// flags. A file that is missing, broken or whose root has the wrong kind is reported by name.
+// Reading a catalogue file: the whole text through the file reader, parsed by lx::parseJson (depth
+// capped). A file that is missing, broken or whose root has the wrong kind is reported by name.
 #pragma once
 
 #include <rapidjson/document.h>

@@ -2,6 +2,7 @@
 
 #include "data/JsonFile.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -40,15 +41,16 @@ const char* problemWith(const rapidjson::Value& entry) {
     }
     if (!entry.HasMember("attacks") || !entry["attacks"].IsArray() || entry["attacks"].Empty())
         return "attacks";
-    int total = 0;
+    int64_t total = 0;
     for (const auto& attack : entry["attacks"].GetArray()) {
         if (!attack.IsObject() || !isInt(attack, "ratio") || !isString(attack, "type") ||
             !isInt(attack, "amount") || !isString(attack, "animation"))
             return "attacks";
         total += attack["ratio"].GetInt();
     }
-    // The attack choice draws modulo the total, so it must be positive.
+    // The attack choice draws modulo the total, so it must be positive and fit the 32-bit total.
     if (total <= 0) return "attacks (ratios)";
+    if (total > INT32_MAX) return "attacks (ratios sum past 2147483647)";
     if (entry.HasMember("offsets")) {
         if (!entry["offsets"].IsObject()) return "offsets";
         for (const auto& member : entry["offsets"].GetObject()) {

@@ -73,6 +73,8 @@ void SaveData::init() {
 }
 
 void SaveData::clear() {
+    // Whatever wipes the progress (an unknown version, the player's Clear Save), the old document stays.
+    if (!settings()->all().empty()) settings()->keepStoredCopy();
     for (int slot = 0; slot < kSlotCount; ++slot)
         settings()->remove(slotKey(slot));
     settings()->remove(kArenaScoreKey);

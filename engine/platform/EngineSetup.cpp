@@ -24,7 +24,7 @@ bool prepareEngine(const RunOptions& options) {
     Director* director = Director::get();
     director->reset();
     director->setFrameSize(Size(float(options.width), float(options.height)));
-    UserSettings::get()->open(options.dataDir);
+    if (!UserSettings::get()->open(options.dataDir)) return false;
     Audio::get()->open();
     return true;
 }
@@ -32,6 +32,7 @@ bool prepareEngine(const RunOptions& options) {
 void shutdownEngine() {
     Director::get()->reset();
     UserSettings::get()->endOfFrame();
+    UserSettings::get()->close();
     Audio::get()->close();
 }
 

@@ -42,7 +42,7 @@ struct RunOptions {
 };
 
 // The start-up every backend shares: resource root, seed, user settings and audio. Returns false
-// (after a diagnostic) when the resource root does not exist.
+// (after a diagnostic) when the resource root does not exist or another process holds the data folder.
 bool prepareEngine(const RunOptions& options);
 // The matching tear-down: the scene goes, settings are written, audio closes.
 void shutdownEngine();

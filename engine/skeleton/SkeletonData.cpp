@@ -5,6 +5,7 @@
 #include "engine/skeleton/SkeletonData.h"
 
 #include "engine/storage/FileReader.h"
+#include "engine/storage/JsonText.h"
 
 #include <rapidjson/document.h>
 
@@ -431,19 +432,24 @@ class Reader {
             if (offsets != key.MemberEnd() && offsets->value.IsArray()) {
                 order.assign(count, -1);
                 std::vector<bool> moved(count, false);
-                bool ok = true;
+                std::string problem;
                 for (const Json& o : offsets->value.GetArray()) {
-                    int slot = o.IsObject() ? data_.findSlot(str(o, "slot")) : -1;
-                    int place = slot + (o.IsObject() ? integer(o, "offset", 0) : 0);
-                    if (slot < 0 || place < 0 || place >= count || order[place] >= 0) {
-                        ok = false;
-                        break;
-                    }
+                    std::string name = o.IsObject() ? str(o, "slot") : "";
+                    int slot = data_.findSlot(name);
+                    long long place =
+                        slot + static_cast<long long>(o.IsObject() ? integer(o, "offset", 0) : 0);
+                    if (slot < 0)
+                        problem = "names no slot '" + name + "'";
+                    else if (moved[slot])
+                        problem = "moves slot '" + name + "' twice"; // the fill below counts each slot once
+                    else if (place < 0 || place >= count || order[place] >= 0)
+                        problem = "moves slot '" + name + "' off the order or onto another";
+                    if (!problem.empty()) break;
                     order[place] = slot;
                     moved[slot] = true;
                 }
-                if (!ok) {
-                    warn(where + " draw order key");
+                if (!problem.empty()) {
+                    warn(where + " draw order key " + problem);
                     continue;
                 }
                 int next = 0;
@@ -494,10 +500,9 @@ template <class T> int indexByName(const std::vector<T>& items, const std::strin
 std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& json, const std::string& fileForErrors,
                                                   float scale) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        std::fprintf(stderr, "Skeleton %s: not valid JSON (at byte %zu)\n", fileForErrors.c_str(),
-                     static_cast<size_t>(doc.GetErrorOffset()));
+    std::string why;
+    if (!parseJson(json, doc, &why)) {
+        std::fprintf(stderr, "Skeleton %s: not valid JSON (%s)\n", fileForErrors.c_str(), why.c_str());
         return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();

@@ -1,4 +1,5 @@
 #include "engine/storage/UserSettings.h"
+#include "engine/storage/JsonText.h"
 #include "engine/storage/SettingsDocument.h"
 
 #include <rapidjson/document.h>
@@ -27,8 +28,7 @@ std::string settingsUtcStamp() {
 bool parseSettingsDocument(const std::string& text, const std::string& where,
                            std::map<std::string, UserSettings::Value>& out) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    if (!parseJson(text, doc, nullptr, JsonNumbers::NullTooLarge) || !doc.IsObject()) return false;
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
         UserSettings::Value v;
@@ -90,6 +90,7 @@ void UserSettings::setInteger(const std::string& key, int value) {
     v.isInteger = true;
     v.integer = value;
     values_[key] = v;
+    changed_.insert(key);
     dirty_ = true;
 }
 
@@ -104,6 +105,7 @@ void UserSettings::setString(const std::string& key, const std::string& value) {
     Value v;
     v.text = value;
     values_[key] = v;
+    changed_.insert(key);
     dirty_ = true;
 }
 
@@ -112,7 +114,20 @@ bool UserSettings::has(const std::string& key) const {
 }
 
 void UserSettings::remove(const std::string& key) {
-    if (values_.erase(key)) dirty_ = true;
+    if (!values_.erase(key)) return;
+    changed_.insert(key);
+    dirty_ = true;
+}
+
+void UserSettings::adoptStored(std::map<std::string, Value> stored) {
+    for (const std::string& key : changed_) {
+        auto mine = values_.find(key);
+        if (mine != values_.end())
+            stored[key] = mine->second;
+        else
+            stored.erase(key);
+    }
+    values_ = std::move(stored);
 }
 
 void UserSettings::endOfFrame() {
@@ -120,7 +135,9 @@ void UserSettings::endOfFrame() {
 }
 
 void UserSettings::resetForTests() {
+    close();
     values_.clear();
+    changed_.clear();
     dirty_ = false;
     dir_.clear();
 }

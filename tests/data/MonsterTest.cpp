@@ -64,6 +64,15 @@ TEST_F(MonsterTest, EntriesWithMissingOrWrongTypedKeysAreSkippedByName) {
     }
 }
 
+TEST_F(MonsterTest, AttackRatiosWhoseSumOverflowsSkipTheMonsterWithOneLine) {
+    EXPECT_FALSE(MonsterManager::get()->has("greedy"));
+    EXPECT_NE(
+        loadOutput.find("monsters.json: skipping monster 5 (greedy): missing or wrong type: attacks (ratios "
+                        "sum past 2147483647)\n"),
+        std::string::npos)
+        << loadOutput;
+}
+
 TEST_F(MonsterTest, UnknownIdIsNullAndSaysSo) {
     CaptureStdout();
     EXPECT_EQ(MonsterManager::get()->get("dragon"), nullptr);

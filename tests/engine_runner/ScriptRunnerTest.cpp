@@ -128,6 +128,33 @@ TEST_F(ScriptRunnerTest, BadLinesFailWithTheirLineNumber) {
     }
 }
 
+TEST_F(ScriptRunnerTest, NumbersBeyondWhatAFingerOrAClockDoesAreMalformed) {
+    struct Case {
+        std::string line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {std::string("tap \0 5", 7), "'\\x00' is not a number: tap \\x00 5"},
+        {std::string("tap 5\0x 5", 9), "'5\\x00x' is not a number"},
+        {"tap nan 5", "is not a number"},
+        {"move 0 inf 5", "is not a number"},
+        {"tap 1e400 5", "is not a number"},
+        {"tap 10000.5 5", "coordinate '10000.5' is beyond 10000 points"},
+        {"drag 0 0 -1e30 0", "coordinate '-1e30' is beyond"},
+        {"wait 1e9", "a wait cannot be longer than 3600 s"},
+        {"drag 0 0 10000 0 -10000 0 10000 0", "a drag takes at most 10000 steps of 4 points, this one 12500"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run("wait 0.1\n" + c.line + "\ndump -\n");
+        EXPECT_EQ(r.status, 2) << c.line;
+        EXPECT_NE(r.err.find("script line 2: "), std::string::npos) << c.line << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.line << "\n" << r.err;
+        EXPECT_EQ(r.out.find('{'), std::string::npos) << "nothing after the bad line runs: " << c.line;
+    }
+    RunResult edge = run("wait 3600\ntap -10000 10000\ndrag 0 0 10000 0 0 0\ndump -\n");
+    EXPECT_EQ(edge.status, 0) << "the limits themselves are allowed\n" << edge.err;
+}
+
 TEST_F(ScriptRunnerTest, BadCommandLineIsRefused) {
     RunResult r = run("quit\n", "--no-render --size 12by9");
     EXPECT_EQ(r.status, 2);

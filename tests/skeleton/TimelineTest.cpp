@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace lx;
 
 namespace {
@@ -138,4 +140,35 @@ TEST(Timelines, DurationIsTheLastKeyIncludingEvents) {
     EXPECT_FLOAT_EQ(p.data->findAnimation("evented")->duration, 2.5f);
     ASSERT_EQ(p.data->findAnimation("evented")->events.size(), 1u);
     EXPECT_EQ(p.data->findAnimation("evented")->events[0].intValue, 1); // from the event's setup values
+}
+
+TEST(Timelines, ADrawOrderKeyThatCannotBeAppliedIsSkippedWithOneLineNamingFileAndAnimation) {
+    const struct {
+        const char* offsets;
+        const char* says;
+    } cases[] = {
+        {R"({"slot":"a","offset":1},{"slot":"a","offset":2})", "moves slot 'a' twice"},
+        {R"({"slot":"a","offset":2147483647})", "moves slot 'a' off the order"},
+        {R"({"slot":"b","offset":1},{"slot":"a","offset":2})",
+         "moves slot 'a' off the order or onto another"},
+        {R"({"slot":"zz","offset":1})", "names no slot 'zz'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offsets);
+        std::string json =
+            std::string(R"({"bones":[{"name":"root"}],"slots":[{"name":"a","bone":"root"},)") +
+            R"({"name":"b","bone":"root"},{"name":"c","bone":"root"}],"animations":{"shuffle":)" +
+            R"({"drawOrder":[{"time":0.5,"offsets":[)" + c.offsets + "]}]}}}";
+        testing::internal::CaptureStderr();
+        auto data = SkeletonData::parse(json, "other-editor.json", 1);
+        std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find("other-editor.json"), std::string::npos) << err;
+        EXPECT_NE(err.find("animation 'shuffle'"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        Skeleton skeleton(data);
+        data->findAnimation("shuffle")->apply(skeleton, 1, ApplyArgs{});
+        EXPECT_EQ(skeleton.drawOrder(), (std::vector<int>{0, 1, 2}));
+    }
 }

@@ -1,4 +1,7 @@
-// The browser's settings: the same document as the desktop's settings.json, kept in localStorage.
+// The browser's settings: the same document as the desktop's settings.json, kept in localStorage, which
+// every tab of the page shares. No lock spans tabs, so a tab takes in what the others wrote, both when
+// the browser's `storage` event says so and right before each write, and writes only its own changes
+// on top: a tab opened earlier never puts its older copy of the progress back.
 #include "engine/storage/SettingsDocument.h"
 #include "engine/storage/UserSettings.h"
 
@@ -34,6 +37,14 @@ EM_JS(int, lxStorageSet, (const char* key, const char* value, int valueSize, cha
         stringToUTF8(String(e), failure, failureSize);
         return 0;
     }
+});
+
+// Tells the game (lxSettingsChangedElsewhere below) whenever another tab writes the document.
+EM_JS(void, lxStorageWatch, (const char* key), {
+    var name = UTF8ToString(key);
+    window.addEventListener("storage", function(e) {
+        if (e.key === name && e.storageArea === window.localStorage) _lxSettingsChangedElsewhere();
+    });
 });
 // clang-format on
 namespace lx {
@@ -71,19 +82,42 @@ void reportWebStorageFailure(const std::string& failure) {
         "settings: the browser's localStorage refused %s (%s); progress lasts only while this page is open\n",
         kWebStorageKey, failure.c_str());
 }
+// What another tab stored, when it can be read and is not what this tab last saw.
+bool readOthersDocument(const std::string& lastSeen, std::string& text,
+                        std::map<std::string, UserSettings::Value>& stored) {
+    std::string failure;
+    if (!webStorageRead(kWebStorageKey, text, failure) || text == lastSeen) return false;
+    return parseSettingsDocument(text, kWebStorageKey, stored);
+}
+
+// The document as this tab last read or wrote it: a read that finds the same text has nothing new.
+std::string lastSeenDocument;
 } // namespace
 
-void UserSettings::open(const std::string&) {
+extern "C" EMSCRIPTEN_KEEPALIVE void lxSettingsChangedElsewhere() {
+    std::string text;
+    std::map<std::string, UserSettings::Value> stored;
+    if (!readOthersDocument(lastSeenDocument, text, stored)) return;
+    lastSeenDocument = text;
+    UserSettings::get()->adoptStored(std::move(stored));
+}
+
+bool UserSettings::open(const std::string&) {
     dir_ = kWebStorageName; // the browser has no data directory; the name says where settings live
     values_.clear();
+    changed_.clear();
     dirty_ = false;
+    static bool watching = false;
+    if (!watching) lxStorageWatch(kWebStorageKey);
+    watching = true;
     std::string text;
     std::string failure;
     if (!webStorageRead(kWebStorageKey, text, failure)) {
         if (!failure.empty()) reportWebStorageFailure(failure);
-        return; // first visit, or no storage: settings live in memory for this page
+        return true; // first visit, or no storage: settings live in memory for this page
     }
-    if (parseSettingsDocument(text, kWebStorageKey, values_)) return;
+    lastSeenDocument = text;
+    if (parseSettingsDocument(text, kWebStorageKey, values_)) return true;
     std::string kept = std::string(kWebStorageKey) + ".broken-" + settingsUtcStamp();
     if (webStorageWrite(kept.c_str(), text, failure))
         std::fprintf(stderr, "settings: localStorage %s cannot be parsed; kept as %s, starting empty\n",
@@ -93,13 +127,38 @@ void UserSettings::open(const std::string&) {
             stderr,
             "settings: localStorage %s cannot be parsed and cannot be kept aside (%s); starting empty\n",
             kWebStorageKey, failure.c_str());
+    return true;
+}
+
+void UserSettings::close() {} // tabs hold no lock
+
+void UserSettings::keepStoredCopy() {
+    std::string text, failure;
+    if (dir_.empty() || !webStorageRead(kWebStorageKey, text, failure)) return;
+    std::string kept = std::string(kWebStorageKey) + ".broken-" + settingsUtcStamp();
+    if (webStorageWrite(kept.c_str(), text, failure))
+        std::fprintf(stderr,
+                     "settings: progress in localStorage %s is erased; the old document is kept as %s\n",
+                     kWebStorageKey, kept.c_str());
+    else
+        reportWebStorageFailure(failure);
 }
 
 void UserSettings::flush() {
+    if (dir_.empty()) { // never opened: memory only
+        dirty_ = false;
+        changed_.clear();
+        return;
+    }
+    // The storage event may still be on its way from a tab that wrote a moment ago.
+    lxSettingsChangedElsewhere();
     dirty_ = false;
-    if (dir_.empty()) return; // never opened: memory only
+    changed_.clear();
+    std::string text = serialiseSettingsDocument(values_);
     std::string failure;
-    if (!webStorageWrite(kWebStorageKey, serialiseSettingsDocument(values_), failure))
+    if (webStorageWrite(kWebStorageKey, text, failure))
+        lastSeenDocument = text;
+    else
         reportWebStorageFailure(failure);
 }
 
