@@ -2,6 +2,7 @@
 
 #include "shell/Constants.h"
 #include "shell/FrameNames.h"
+#include "shell/TextInks.h"
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/NineSlice.h"
@@ -10,7 +11,6 @@ namespace {
 const lx::Rect kBannerInsets(39, 19, 12, 9);
 constexpr float kBannerTextMargin = 35;
 constexpr float kBannerFontStep = 2;
-constexpr uint8_t kBannerTextOpacity = 125;
 } // namespace
 
 std::string Banner::upperCase(const std::string& text) {
@@ -26,6 +26,7 @@ bool Banner::init(std::string text, float width) {
     label = lx::Label::create(upperCase(text), kFont_Banner, kBannerFontSize, 0, lx::TextAlign::Center);
     if (!label) return false;
     label->setTextColor(lx::Color4B(0, 0, 0, 255));
+    label->enableOutline(lx::Color4B(0, 0, 0, 255), kInk_BannerOutlineWidth);
     label->setOpacity(kBannerTextOpacity);
     label->setPosition(0, 5);
     addChild(label, 1);

@@ -12,6 +12,7 @@ class Label;
 
 constexpr float kBannerHeight = 60;
 constexpr float kBannerFontSize = 32;
+constexpr uint8_t kBannerTextOpacity = 125;
 // A banner narrower than its text shrinks the text in steps of 2 points, but never below this: a
 // smaller text would be unreadable, so past it the text overhangs the plate instead.
 constexpr float kBannerMinFontSize = 12;

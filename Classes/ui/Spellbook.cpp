@@ -6,6 +6,7 @@
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
 #include "shell/FrameNames.h"
+#include "shell/TextInks.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
 #include "ui/OptionsButton.h"
@@ -72,6 +73,7 @@ bool Spellbook::init() {
     nextArrow = LoadSprite(kFrame_ButtonBackAlpha);
     pageLabel = lx::Label::create("1/1", kFont_Counter, 18, 0, lx::TextAlign::Center);
     if (!prevArrow || !nextArrow || !pageLabel) return false;
+    pageLabel->setTextColor(kInk_PageCounter);
     float y = layout.columnHeight - layout.topBarHeight * 0.5f - 5 * s;
     prevArrow->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
     nextArrow->setAnchorPoint(lx::Vec2(0.5f, 0.5f));

@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
+#include <stb_image.h>
 
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,26 @@ inline PixelSize PngSize(const std::string& path) {
         return int(h[at]) << 24 | int(h[at + 1]) << 16 | int(h[at + 2]) << 8 | int(h[at + 3]);
     };
     return {be(16), be(20)};
+}
+
+// An image's pixels as RGBA rows from the top; empty when the file is missing or not a PNG.
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+};
+
+inline Pixels LoadPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Pixels out;
+    int n = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              int(bytes.size()), &out.width, &out.height, &n, 4);
+    if (!px) return {};
+    out.rgba.assign(px, px + size_t(out.width) * size_t(out.height) * 4);
+    stbi_image_free(px);
+    return out;
 }
 
 inline bool ReadJson(const std::string& name, rapidjson::Document& doc) {
