@@ -5,29 +5,78 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>
+#endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <vector>
+
+// The browser's OpenAL offers AL_SOFT_loop_points too but ships no alext.h to name it.
+#ifndef AL_LOOP_POINTS_SOFT
+#define AL_LOOP_POINTS_SOFT 0x2015
+#endif
 
 namespace lx {
 
 struct Audio::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+    bool loopPoints = false; // AL_SOFT_loop_points: loops can start on a faded copy of their head
     std::map<std::string, ALuint> buffers;
+    std::map<std::string, ALuint> loopBuffers;
     struct Voice {
         ALuint source;
         bool pausedByUs;
     };
     std::map<uint32_t, Voice> voices;
+    // Stopped voices still sounding while their gain falls to zero.
+    struct Fading {
+        ALuint source;
+        ALint startOffset;
+    };
+    std::vector<Fading> fading;
     uint32_t nextId = 1;
 };
 
 namespace {
 // More voices than the game ever needs at once; a play beyond this is dropped.
 constexpr size_t kMaxVoices = 32;
+// The mix runs 6 dB under full scale, so that a volley of hits (ten meteors land within a second)
+// sums without clipping.
+constexpr float kMixHeadroom = 0.5f;
+// A loop starts on a copy of its head faded in over this long, so starting the hum does not click.
+constexpr double kLoopFadeInSeconds = 0.008;
+// A stopped voice is set to gain zero, which the mixer ramps down over one of its periods, and is
+// released only after this much more of it has played.
+constexpr double kStopFadeSeconds = 0.05;
 bool gReported = false;
+
+void deleteSource(ALuint source) {
+    alSourceStop(source);
+    alDeleteSources(1, &source);
+}
+
+// How far a source has played since an earlier sample offset, across a loop's wrap-around.
+ALint playedSince(ALuint source, ALint startOffset) {
+    ALint now = 0, buffer = 0, bytes = 0, loop[2] = {0, 0};
+    alGetSourcei(source, AL_SAMPLE_OFFSET, &now);
+    if (now >= startOffset) return now - startOffset;
+    alGetSourcei(source, AL_BUFFER, &buffer);
+    alGetBufferi(ALuint(buffer), AL_SIZE, &bytes);
+    ALint end = bytes / ALint(sizeof(int16_t)), start = 0;
+    if (alIsExtensionPresent("AL_SOFT_loop_points")) {
+        alGetBufferiv(ALuint(buffer), AL_LOOP_POINTS_SOFT, loop);
+        if (loop[1] > loop[0]) {
+            start = loop[0];
+            end = loop[1];
+        }
+    }
+    return (end - startOffset) + (now - start);
+}
 } // namespace
 
 Audio* Audio::get() {
@@ -50,17 +99,20 @@ bool Audio::open() {
     impl_ = new Impl();
     impl_->device = device;
     impl_->context = context;
-    if (masterGain_ != 1.0f) alListenerf(AL_GAIN, masterGain_);
+    impl_->loopPoints = alIsExtensionPresent("AL_SOFT_loop_points");
+    alListenerf(AL_GAIN, masterGain_ * kMixHeadroom);
     return true;
 }
 
 void Audio::close() {
     if (!impl_) return;
-    for (auto& kv : impl_->voices) {
-        alSourceStop(kv.second.source);
-        alDeleteSources(1, &kv.second.source);
-    }
+    for (auto& kv : impl_->voices)
+        deleteSource(kv.second.source);
+    for (const Impl::Fading& f : impl_->fading)
+        deleteSource(f.source);
     for (auto& kv : impl_->buffers)
+        alDeleteBuffers(1, &kv.second);
+    for (auto& kv : impl_->loopBuffers)
         alDeleteBuffers(1, &kv.second);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(impl_->context);
@@ -73,48 +125,91 @@ bool Audio::isAvailable() const {
     return impl_ != nullptr;
 }
 
-bool Audio::preload(const std::string& file) {
-    if (!impl_) return false;
-    if (impl_->buffers.count(file)) return true;
+namespace {
+bool decodeFile(const std::string& file, DecodedSound& sound) {
     std::vector<uint8_t> bytes;
     if (!FileReader::get()->readBytes(file, bytes)) return false;
-    DecodedSound sound;
     if (!decodeVorbis(bytes, sound) || (sound.channels != 1 && sound.channels != 2)) {
         std::fprintf(stderr, "audio: \"%s\" is not an Ogg Vorbis file of one or two channels\n",
                      file.c_str());
         return false;
     }
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, sound.samples.data(),
-                 ALsizei(sound.samples.size() * sizeof(int16_t)), sound.sampleRate);
-    if (alGetError() != AL_NO_ERROR) {
-        alDeleteBuffers(1, &buffer);
-        std::fprintf(stderr, "audio: OpenAL refused the samples of \"%s\"\n", file.c_str());
-        return false;
-    }
-    impl_->buffers[file] = buffer;
     return true;
 }
 
-void Audio::unload(const std::string& file) {
-    if (!impl_) return;
-    auto it = impl_->buffers.find(file);
-    if (it == impl_->buffers.end()) return;
-    // A buffer still attached to a source cannot be deleted; stop those voices first.
-    for (auto v = impl_->voices.begin(); v != impl_->voices.end();) {
-        ALint buffer = 0;
-        alGetSourcei(v->second.source, AL_BUFFER, &buffer);
-        if (ALuint(buffer) == it->second) {
-            alSourceStop(v->second.source);
-            alDeleteSources(1, &v->second.source);
-            v = impl_->voices.erase(v);
+ALuint makeBuffer(const std::string& file, const DecodedSound& sound, const std::vector<int16_t>& samples) {
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, samples.data(),
+                 ALsizei(samples.size() * sizeof(int16_t)), sound.sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        std::fprintf(stderr, "audio: OpenAL refused the samples of \"%s\"\n", file.c_str());
+        return 0;
+    }
+    return buffer;
+}
+
+// Deletes every voice, playing or fading, that plays the buffer, so that the buffer can go.
+template <class List, class SourceOf> void dropVoicesOf(ALuint buffer, List& list, SourceOf sourceOf) {
+    for (auto v = list.begin(); v != list.end();) {
+        ALint attached = 0;
+        alGetSourcei(sourceOf(*v), AL_BUFFER, &attached);
+        if (ALuint(attached) == buffer) {
+            deleteSource(sourceOf(*v));
+            v = list.erase(v);
         } else {
             ++v;
         }
     }
-    alDeleteBuffers(1, &it->second);
-    impl_->buffers.erase(it);
+}
+} // namespace
+
+bool Audio::preload(const std::string& file) {
+    if (!impl_) return false;
+    if (impl_->buffers.count(file)) return true;
+    DecodedSound sound;
+    if (!decodeFile(file, sound)) return false;
+    ALuint buffer = makeBuffer(file, sound, sound.samples);
+    if (!buffer) return false;
+    impl_->buffers[file] = buffer;
+    return true;
+}
+
+// The loop's samples twice over, the first copy faded in; the loop points keep playback on the second.
+unsigned Audio::loopBuffer(const std::string& file) {
+    auto it = impl_->loopBuffers.find(file);
+    if (it != impl_->loopBuffers.end()) return it->second;
+    DecodedSound sound;
+    if (!decodeFile(file, sound)) return 0;
+    const size_t frames = sound.samples.size() / size_t(sound.channels);
+    std::vector<int16_t> twice(sound.samples);
+    const size_t fade = std::min(frames, size_t(kLoopFadeInSeconds * sound.sampleRate));
+    for (size_t f = 0; f < fade; ++f)
+        for (int c = 0; c < sound.channels; ++c) {
+            int16_t& v = twice[f * size_t(sound.channels) + size_t(c)];
+            v = int16_t(float(v) * float(f) / float(fade));
+        }
+    twice.insert(twice.end(), sound.samples.begin(), sound.samples.end());
+    ALuint buffer = makeBuffer(file, sound, twice);
+    if (!buffer) return 0;
+    ALint points[2] = {ALint(frames), ALint(2 * frames)};
+    alBufferiv(buffer, AL_LOOP_POINTS_SOFT, points);
+    impl_->loopBuffers[file] = buffer;
+    return buffer;
+}
+
+void Audio::unload(const std::string& file) {
+    if (!impl_) return;
+    for (auto* map : {&impl_->buffers, &impl_->loopBuffers}) {
+        auto it = map->find(file);
+        if (it == map->end()) continue;
+        // A buffer still attached to a source cannot be deleted; those voices go first.
+        dropVoicesOf(it->second, impl_->voices, [](const auto& kv) { return kv.second.source; });
+        dropVoicesOf(it->second, impl_->fading, [](const Impl::Fading& f) { return f.source; });
+        alDeleteBuffers(1, &it->second);
+        map->erase(it);
+    }
 }
 
 uint32_t Audio::play(const std::string& file, bool loop, float pitch, float pan, float gain) {
@@ -122,10 +217,12 @@ uint32_t Audio::play(const std::string& file, bool loop, float pitch, float pan,
     update();
     if (impl_->voices.size() >= kMaxVoices) return kInvalidId;
     if (!preload(file)) return kInvalidId;
+    ALuint buffer = loop && impl_->loopPoints ? loopBuffer(file) : 0;
+    if (!buffer) buffer = impl_->buffers[file];
     ALuint source = 0;
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) return kInvalidId;
-    alSourcei(source, AL_BUFFER, ALint(impl_->buffers[file]));
+    alSourcei(source, AL_BUFFER, ALint(buffer));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_PITCH, pitch > 0 ? pitch : 1.0f);
     alSourcef(source, AL_GAIN, gain < 0 ? 0 : gain);
@@ -140,27 +237,31 @@ uint32_t Audio::play(const std::string& file, bool loop, float pitch, float pan,
     return id;
 }
 
+void Audio::fadeOut(unsigned source) {
+    ALint offset = 0;
+    alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+    alSourcef(source, AL_GAIN, 0);
+    impl_->fading.push_back({source, offset});
+}
+
 void Audio::stop(uint32_t id) {
     if (!impl_) return;
     auto it = impl_->voices.find(id);
     if (it == impl_->voices.end()) return;
-    alSourceStop(it->second.source);
-    alDeleteSources(1, &it->second.source);
+    fadeOut(it->second.source);
     impl_->voices.erase(it);
 }
 
 void Audio::stopAll() {
     if (!impl_) return;
-    for (auto& kv : impl_->voices) {
-        alSourceStop(kv.second.source);
-        alDeleteSources(1, &kv.second.source);
-    }
+    for (auto& kv : impl_->voices)
+        fadeOut(kv.second.source);
     impl_->voices.clear();
 }
 
 void Audio::setMasterGain(float gain) {
     masterGain_ = std::fmin(std::fmax(gain, 0.0f), 1.0f);
-    if (impl_) alListenerf(AL_GAIN, masterGain_);
+    if (impl_) alListenerf(AL_GAIN, masterGain_ * kMixHeadroom);
 }
 
 void Audio::pauseAll() {
@@ -201,6 +302,22 @@ void Audio::update() {
         if (state == AL_STOPPED) {
             alDeleteSources(1, &it->second.source);
             it = impl_->voices.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ALCint rate = 44100;
+    alcGetIntegerv(impl_->device, ALC_FREQUENCY, 1, &rate);
+    for (auto it = impl_->fading.begin(); it != impl_->fading.end();) {
+        ALint state = 0, buffer = 0, frequency = rate;
+        alGetSourcei(it->source, AL_SOURCE_STATE, &state);
+        alGetSourcei(it->source, AL_BUFFER, &buffer);
+        if (buffer) alGetBufferi(ALuint(buffer), AL_FREQUENCY, &frequency);
+        bool faded = state != AL_PLAYING ||
+                     playedSince(it->source, it->startOffset) >= ALint(kStopFadeSeconds * frequency);
+        if (faded) {
+            deleteSource(it->source);
+            it = impl_->fading.erase(it);
         } else {
             ++it;
         }

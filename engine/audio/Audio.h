@@ -1,5 +1,7 @@
 // Sound effects through OpenAL, Ogg Vorbis decoded by stb_vorbis. With no audio device every call
-// is a silent no-op after one diagnostic line at start-up.
+// is a silent no-op after one diagnostic line at start-up. The mix keeps 6 dB of headroom; a loop
+// fades in over its first 8 ms, and a stopped voice fades out over one mixer period before it is
+// released, so neither starting nor stopping clicks.
 #pragma once
 
 #include <cstdint>
@@ -22,18 +24,22 @@ class Audio {
     // or kInvalidId when nothing plays.
     uint32_t play(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                   float gain = 1.0f);
+    // The id is finished at once; the sound itself fades out.
     void stop(uint32_t id);
     void stopAll();
     void pauseAll();
     void resumeAll();
     bool isPlaying(uint32_t id) const;
-    // The gain every voice is mixed with, 0 to 1 (the listener's gain); kept across open and close.
+    // The player's volume, 0 to 1, which every voice is mixed with (under the mix's headroom); kept
+    // across open and close.
     void setMasterGain(float gain);
     float getMasterGain() const { return masterGain_; }
     // Frees finished voices; called every tick.
     void update();
 
   private:
+    unsigned loopBuffer(const std::string& file);
+    void fadeOut(unsigned source);
     struct Impl;
     Impl* impl_ = nullptr; // null while no device is open
     float masterGain_ = 1.0f;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -39,7 +40,17 @@ const SoundCase kSounds[] = {
     {&kSoundEffect_UIBack, 0.3f, false},
 };
 
-TEST(MediaContentTest, EverySoundDecodesAsShortMonoWithPeaksNearFullScale) {
+std::vector<float> decodeShipped(const char* file) {
+    std::vector<uint8_t> bytes;
+    lx::DecodedSound sound;
+    if (!lx::FileReader::get()->readBytes(file, bytes) || !lx::decodeVorbis(bytes, sound)) return {};
+    std::vector<float> out;
+    for (int16_t s : sound.samples)
+        out.push_back(float(s) / 32768.0f);
+    return out;
+}
+
+TEST(MediaContentTest, EverySoundDecodesAsShortMonoUnderFullScale) {
     content::UseShippedResources();
     for (const SoundCase& c : kSounds) {
         SCOPED_TRACE(*c.file);
@@ -55,10 +66,76 @@ TEST(MediaContentTest, EverySoundDecodesAsShortMonoWithPeaksNearFullScale) {
         int peak = 0;
         for (int16_t s : sound.samples)
             peak = std::max(peak, std::abs(int(s)));
-        float db = 20 * std::log10(float(peak) / 32768.0f);
-        EXPECT_LE(db, 0.0f);
-        EXPECT_GE(db, -6.0f) << "too quiet beside the others";
+        EXPECT_LT(peak, 32767) << "clipped";
     }
+}
+
+// Perceived loudness as ITU-R BS.1770 weighs it (a high shelf for the head, a low cut), over the
+// loudest 400 ms of a sound (all of it when shorter), in LUFS; and the level of what a phone's small
+// speaker plays, the part above 500 Hz, against the whole.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    std::vector<double> run(const std::vector<double>& x) const {
+        std::vector<double> y(x.size());
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (size_t i = 0; i < x.size(); ++i) {
+            y[i] = b0 * x[i] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = x[i], y2 = y1, y1 = y[i];
+        }
+        return y;
+    }
+    static Biquad make(double b0, double b1, double b2, double a0, double a1, double a2) {
+        return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
+    }
+    static Biquad highPass(double fc, double q) {
+        double w = 2 * M_PI * fc / 44100, cw = std::cos(w), alpha = std::sin(w) / (2 * q);
+        return make((1 + cw) / 2, -(1 + cw), (1 + cw) / 2, 1 + alpha, -2 * cw, 1 - alpha);
+    }
+    static Biquad highShelf(double fc, double gainDb, double q) {
+        double a = std::pow(10, gainDb / 40), w = 2 * M_PI * fc / 44100, cw = std::cos(w);
+        double alpha = std::sin(w) / (2 * q), sa = std::sqrt(a);
+        return make(a * ((a + 1) + (a - 1) * cw + 2 * sa * alpha), -2 * a * ((a - 1) + (a + 1) * cw),
+                    a * ((a + 1) + (a - 1) * cw - 2 * sa * alpha), (a + 1) - (a - 1) * cw + 2 * sa * alpha,
+                    2 * ((a - 1) - (a + 1) * cw), (a + 1) - (a - 1) * cw - 2 * sa * alpha);
+    }
+};
+
+double loudnessLufs(const std::vector<float>& samples) {
+    std::vector<double> x(samples.begin(), samples.end());
+    x = Biquad::highShelf(1681.974450955533, 3.99984385397, 0.7071752369554193).run(x);
+    x = Biquad::highPass(38.13547087613982, 0.5003270373253953).run(x);
+    std::vector<double> sums(x.size() + 1, 0);
+    for (size_t i = 0; i < x.size(); ++i)
+        sums[i + 1] = sums[i] + x[i] * x[i];
+    const size_t n = std::min<size_t>(x.size(), 17640), hop = 441;
+    double best = 0;
+    for (size_t i = 0; i + n <= x.size(); i += hop)
+        best = std::max(best, (sums[i + n] - sums[i]) / double(n));
+    return -0.691 + 10 * std::log10(best + 1e-20);
+}
+
+double above500Db(const std::vector<float>& samples) {
+    std::vector<double> x(samples.begin(), samples.end());
+    std::vector<double> y = Biquad::highPass(500, 1.3065630).run(Biquad::highPass(500, 0.5411961).run(x));
+    double all = 0, high = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        all += x[i] * x[i], high += y[i] * y[i];
+    return 10 * std::log10((high + 1e-20) / (all + 1e-20));
+}
+
+TEST(MediaContentTest, EverySoundIsAsLoudAsTheOthersAndHeardOnAPhoneSpeaker) {
+    content::UseShippedResources();
+    double quietest = 0, loudest = -100;
+    for (const SoundCase& c : kSounds) {
+        SCOPED_TRACE(*c.file);
+        std::vector<float> x = decodeShipped(*c.file);
+        ASSERT_FALSE(x.empty());
+        double lufs = loudnessLufs(x);
+        quietest = std::min(quietest, lufs);
+        loudest = std::max(loudest, lufs);
+        EXPECT_GE(above500Db(x), -12.0) << "its energy lies where a phone's speaker plays almost nothing";
+    }
+    EXPECT_LE(loudest - quietest, 4.0) << "from " << quietest << " to " << loudest << " LUFS";
 }
 
 TEST(MediaContentTest, LoopsJoinWithoutAClick) {

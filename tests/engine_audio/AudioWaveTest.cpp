@@ -3,6 +3,7 @@
 // stopped.
 #include "engine/audio/Audio.h"
 #include "engine/storage/FileReader.h"
+#include "tests/support/WaveRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -24,61 +25,11 @@ void sleepSeconds(double s) {
     std::this_thread::sleep_for(std::chrono::duration<double>(s));
 }
 
-struct Recording {
-    int rate = 0, channels = 0;
-    std::vector<float> mono; // one value per frame, -1..1
-};
-
-uint32_t le32(const uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-}
-uint16_t le16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
-
-bool readWav(const std::string& path, Recording& rec) {
-    std::ifstream f(path, std::ios::binary);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
-        return false;
-    int format = 0, bits = 0;
-    for (size_t pos = 12; pos + 8 <= b.size();) {
-        uint32_t size = le32(&b[pos + 4]);
-        const uint8_t* body = &b[pos + 8];
-        size_t avail = std::min<size_t>(size, b.size() - pos - 8);
-        if (std::memcmp(&b[pos], "fmt ", 4) == 0 && avail >= 16) {
-            format = le16(body);
-            rec.channels = le16(body + 2);
-            rec.rate = int(le32(body + 4));
-            bits = le16(body + 14);
-            if (format == 0xFFFE && avail >= 26) format = le16(body + 24); // extensible: sub-format
-        } else if (std::memcmp(&b[pos], "data", 4) == 0 && rec.channels > 0) {
-            size_t frameBytes = size_t(rec.channels) * size_t(bits / 8);
-            for (size_t i = 0; i + frameBytes <= avail; i += frameBytes) {
-                float sum = 0;
-                for (int c = 0; c < rec.channels; ++c) {
-                    const uint8_t* s = body + i + size_t(c) * size_t(bits / 8);
-                    if (format == 1 && bits == 16)
-                        sum += float(int16_t(le16(s))) / 32768.0f;
-                    else if (format == 3 && bits == 32) {
-                        float v;
-                        std::memcpy(&v, s, 4);
-                        sum += v;
-                    }
-                }
-                rec.mono.push_back(sum / float(rec.channels));
-            }
-        }
-        pos += 8 + size + (size & 1);
-    }
-    return rec.rate > 0 && !rec.mono.empty();
-}
-
 // Stretches of sound (in seconds) found in 20 ms windows.
 struct Segment {
     double start, length;
 };
-std::vector<Segment> soundSegments(const Recording& rec, double& trailingSilence) {
+std::vector<Segment> soundSegments(const WaveRecording& rec, double& trailingSilence) {
     const size_t window = size_t(rec.rate / 50);
     std::vector<Segment> out;
     bool inSound = false;
@@ -113,13 +64,7 @@ std::vector<Segment> soundSegments(const Recording& rec, double& trailingSilence
 TEST(AudioWave, EffectsAreHeardLoopsSoundUntilStoppedPauseResumesAndMuteIsSilent) {
     char tmpl[] = "/tmp/lumivex-audio-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl, wav = dir + "/mix.wav", conf = dir + "/alsoft.conf";
-    std::ofstream(conf)
-        << "[general]\ndrivers = wave\nfrequency = 22050\nchannels = stereo\nsample-type = int16\n"
-           "[wave]\nfile = "
-        << wav << "\n";
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "wave", 1);
+    const std::string dir = tmpl, wav = recordMixTo(dir, 22050, "stereo");
     FileReader::get()->setResourceRoot(LUMIVEX_FIXTURES "/engine_audio");
 
     Audio* audio = Audio::get();
@@ -155,8 +100,8 @@ TEST(AudioWave, EffectsAreHeardLoopsSoundUntilStoppedPauseResumesAndMuteIsSilent
     sleepSeconds(0.5);
     audio->close();
 
-    Recording rec;
-    ASSERT_TRUE(readWav(wav, rec)) << "no recording at " << wav;
+    WaveRecording rec;
+    ASSERT_TRUE(readWaveRecording(wav, rec)) << "no recording at " << wav;
     double trailing = 0;
     std::vector<Segment> segments = soundSegments(rec, trailing);
     for (const Segment& s : segments)

@@ -8,9 +8,12 @@ import wave
 
 import numpy as np
 
+from lumi import loudness
+
 RATE = 44100
-PEAK = 10 ** (-1 / 20)  # -1 dBFS
-TARGET_RMS = 10 ** (-15 / 20)
+PEAK = 10 ** (-1.5 / 20)  # -1.5 dBFS, so that the encoder's overshoot stays under full scale
+# Every file is levelled to this perceived loudness, so a spell's hit is as loud as a menu click.
+TARGET_LUFS = -15.0
 
 
 def t_axis(d):
@@ -18,11 +21,13 @@ def t_axis(d):
 
 
 def env(n, attack=0.005, release=None, d=None, curve=4.0):
+    """Attack, then an exponential decay (or a linear release); the last 6 ms always ramp to zero, so a
+    segment that stops while still sounding does not click."""
     t = np.arange(n) / RATE
     d = n / RATE
     a = np.clip(t / max(attack, 1e-4), 0, 1)
     r = np.exp(-curve * t / d) if release is None else np.clip((d - t) / release, 0, 1)
-    return a * r
+    return a * r * np.clip((d - t) / min(0.006, d / 4), 0, 1)
 
 
 def noise(n, seed, lo=20, hi=20000):
@@ -59,8 +64,9 @@ def sweep(f0, f1, d, kind="sine", curve=1.0):
 
 
 def tone(freq, d, harmonics=(1.0,), decay=6.0, attack=0.004):
+    # partials past 18 kHz would fold back as hiss and ticks; they are left out
     t = t_axis(d)
-    x = sum(a * np.sin(2 * np.pi * freq * (k + 1) * t) for k, a in enumerate(harmonics))
+    x = sum(a * np.sin(2 * np.pi * freq * (k + 1) * t) for k, a in enumerate(harmonics) if freq * (k + 1) < 18000)
     return x * env(len(t), attack, d=d, curve=decay)
 
 
@@ -102,13 +108,15 @@ def gem_deselect():
 
 
 def hum():
-    # 2 s loop: partials on whole hertz and a slow 1 Hz shimmer, so the end meets the start
+    # 2 s loop in the band a phone's speaker plays (300 Hz to 2 kHz): a choir-like chord on 330 Hz with
+    # slowly beating pairs, partials on whole and half hertz so the end meets the start
     d = 2.0
     t = t_axis(d)
-    x = sum(a * np.sin(2 * np.pi * f * t + p) for f, a, p in ((110, 1.0, 0), (220, 0.5, 1), (331, 0.25, 2),
-                                                              (440, 0.12, 3), (165, 0.3, 0.5)))
-    x *= 0.75 + 0.25 * np.sin(2 * np.pi * 1.0 * t)
-    x += 0.15 * formant(noise(len(t), 11), [(600, 200, 1.0)]) * (0.6 + 0.4 * np.sin(2 * np.pi * 2.0 * t))
+    partials = ((330, 1.0, 0), (330.5, 0.5, 1.3), (495, 0.45, 1), (660, 0.6, 2), (661, 0.3, 0.4),
+                (990, 0.35, 3), (1320, 0.2, 0.7), (1650, 0.1, 2.2))
+    x = sum(a * np.sin(2 * np.pi * f * t + p) for f, a, p in partials)
+    x *= 0.8 + 0.2 * np.sin(2 * np.pi * 1.0 * t)
+    x += 0.25 * formant(noise(len(t), 11), [(900, 250, 1.0), (1400, 300, 0.5)]) * (0.6 + 0.4 * np.sin(2 * np.pi * 2.0 * t))
     return x
 
 
@@ -140,13 +148,26 @@ def jingle(notes, d, step):
     return mixat(d, *parts)
 
 
+def fade_tail(x, seconds):
+    """Brings the last seconds of x linearly down to silence."""
+    n = min(len(x), int(RATE * seconds))
+    x = x.copy()
+    x[len(x) - n:] *= np.linspace(1, 0, n)
+    return x
+
+
 def level_completed():
     return jingle([523.25, 659.25, 783.99, 1046.5, 783.99, 1046.5], 2.2, 0.16)
 
 
 def game_over_lose():
+    # falling notes over a low drone; the drone is filtered before it fades, so the filter's wrap-around
+    # cannot carry its end onto the first note
     x = jingle([392.0, 369.99, 349.23, 311.13], 2.2, 0.32)
-    return x + 0.4 * lowpass(tone(98, 2.2, (1, 0.5, 0.3), 1.5, 0.05), 400)
+    drone = lowpass(np.sin(2 * np.pi * 98 * t_axis(2.2)) + 0.5 * np.sin(2 * np.pi * 196 * t_axis(2.2))
+                    + 0.3 * np.sin(2 * np.pi * 294 * t_axis(2.2)), 400)
+    drone *= env(len(drone), 0.05, d=2.2, curve=1.5)
+    return x + 0.4 * fade_tail(drone, 0.4)
 
 
 def impact(seed, lo, hi, d, body_freq, body=0.6, crack=1.0):
@@ -166,7 +187,7 @@ def projectile_hit_earth():
     d = 0.7
     n = int(RATE * d)
     rocks = mixat(d, *[(0.02 + 0.06 * k, impact(30 + k, 600, 2500, 0.12, 200, 0.3)) for k in range(5)])
-    return impact(17, 60, 600, d, 60, 1.0) + 0.4 * rocks
+    return impact(17, 60, 600, d, 60, 1.0) + 0.7 * rocks
 
 
 def projectile_hit_water():
@@ -198,36 +219,80 @@ def weapon_hit():
 
 def animal_bite():
     d = 0.35
-    n = int(RATE * d)
     snap = impact(22, 1500, 6000, 0.08, 400, 0.2)
-    growl = formant(sweep(140, 90, 0.3, "saw"), [(500, 200, 1.0), (1100, 300, 0.5)]) * env(int(RATE * 0.3), 0.03, d=0.3, curve=3)
-    return mixat(d, (0, snap), (0.04, 0.8 * growl / (np.max(np.abs(growl)) + 1e-9)))
+    growl = formant(sweep(140, 90, 0.28, "saw"), [(500, 200, 1.0), (1100, 300, 0.5)])
+    # the growl is shaped after filtering, so its tail reaches silence before the file ends
+    growl = growl / (np.max(np.abs(growl)) + 1e-9) * env(len(growl), 0.03, release=0.12, d=0.28)
+    return mixat(d, (0, snap), (0.04, 0.8 * growl))
 
 
-def voice(f0, f1, d, vowels, seed, rasp=0.25):
+def shaped(src, vowels_from, vowels_to, frame=0.03):
+    """Runs src through formants that glide from one vowel to another, frame by frame: Hann windows
+    overlapping by half (they add up to one), each filtered with room on both sides for the
+    resonances' ringing, so that no frame's edge wraps around into a tick."""
+    n = len(src)
+    size = int(RATE * frame)
+    hop = size // 2
+    pad = 2 * size
+    win = np.hanning(size + 1)[:size]
+    out = np.zeros(n + 2 * pad + size)
+    padded = np.concatenate([src, np.zeros(size)])
+    for start in range(0, n, hop):
+        k = min(1.0, start / max(1, n - size))
+        vowels = [(a[0] + (b[0] - a[0]) * k, a[1] + (b[1] - a[1]) * k, a[2] + (b[2] - a[2]) * k)
+                  for a, b in zip(vowels_from, vowels_to)]
+        block = np.concatenate([np.zeros(pad), padded[start:start + size] * win, np.zeros(pad)])
+        out[start:start + len(block)] += formant(block, vowels)
+    return out[pad:pad + n]
+
+
+def cry(contour, d, vowels_from, vowels_to, seed, rasp=0.3, breath=0.15, shake=6.0):
+    """A voiced cry: a sawtooth glottis following a pitch contour (time, hertz pairs) with vibrato and
+    jitter, some rasp and breath, through gliding vowels, swelling and then dying away."""
     n = int(RATE * d)
     t = t_axis(d)
-    vib = 1 + 0.02 * np.sin(2 * np.pi * 6 * t)
-    f = (f0 + (f1 - f0) * (t / d) ** 1.5) * vib
+    times, freqs = zip(*contour)
+    f = np.interp(t, times, freqs)
+    rng = np.random.default_rng(seed)
+    jitter = np.interp(t, np.linspace(0, d, 40), rng.normal(0, 0.02, 40))
+    f *= 1 + 0.035 * np.sin(2 * np.pi * shake * t) * np.clip(t / 0.2, 0, 1) + jitter
     ph = 2 * np.pi * np.cumsum(f) / RATE
-    src = 2 * ((ph / (2 * np.pi)) % 1.0) - 1 + rasp * noise(n, seed)
-    x = formant(src, vowels)
-    return x * env(n, 0.03, d=d, curve=2.5)
+    src = 2 * ((ph / (2 * np.pi)) % 1.0) - 1
+    src *= 1 + 0.4 * np.sin(ph / 2)  # a growl a half pitch down
+    src += rasp * noise(n, seed) * (0.5 + 0.5 * np.abs(np.sin(ph / 2)))
+    x = shaped(src, vowels_from, vowels_to) + breath * formant(noise(n, seed + 100), [(1800, 900, 1.0)])
+    swell = np.interp(t, [0, 0.04, 0.25 * d, 0.6 * d, d], [0, 1.0, 0.9, 0.55, 0])
+    return x * swell * env(n, 0.01, release=0.3 * d, d=d)
+
+
+VOWEL_A = [(750, 110, 1.0), (1200, 140, 0.7), (2600, 250, 0.25)]
+VOWEL_AE = [(650, 110, 1.0), (1700, 150, 0.6), (2500, 250, 0.25)]
+VOWEL_O = [(500, 100, 1.0), (900, 130, 0.6), (2400, 250, 0.15)]
+VOWEL_U = [(380, 90, 1.0), (800, 120, 0.4), (2300, 250, 0.1)]
 
 
 def humanoid_death(k):
-    f0, f1, d = ((220, 120, 0.8), (180, 90, 0.9), (260, 140, 0.7), (150, 80, 0.95))[k]
-    vowels = ([(700, 120, 1.0), (1200, 150, 0.6), (2600, 300, 0.2)],
-              [(500, 120, 1.0), (900, 150, 0.6), (2400, 300, 0.2)],
-              [(800, 120, 1.0), (1300, 150, 0.5), (2700, 300, 0.2)],
-              [(450, 100, 1.0), (800, 150, 0.6), (2300, 300, 0.2)])[k]
-    return voice(f0, f1, d, vowels, 40 + k)
+    # "aargh", "ugh", "aah-ah" and a long groan: a rise into the cry, a sob, the fall of the last breath
+    d = (0.8, 0.9, 0.7, 0.95)[k]
+    contours = (
+        [(0, 180), (0.08, 290), (0.3, 270), (0.55, 200), (0.8, 110)],
+        [(0, 150), (0.06, 230), (0.2, 210), (0.35, 240), (0.6, 160), (0.9, 85)],
+        [(0, 230), (0.05, 340), (0.18, 300), (0.3, 330), (0.45, 250), (0.7, 140)],
+        [(0, 140), (0.1, 190), (0.4, 175), (0.7, 120), (0.95, 70)],
+    )
+    vowels = ((VOWEL_A, VOWEL_O), (VOWEL_AE, VOWEL_U), (VOWEL_A, VOWEL_AE), (VOWEL_O, VOWEL_U))
+    return cry(contours[k], d, vowels[k][0], vowels[k][1], 40 + k, rasp=(0.35, 0.5, 0.3, 0.6)[k])
 
 
 def animal_death(k):
+    # a yelp that breaks, then a whimper sinking away
     d = (0.9, 0.8)[k]
-    yelp = voice(600 - 150 * k, 250 - 60 * k, d, [(900, 200, 1.0), (1800, 300, 0.5)], 50 + k, 0.4)
-    return yelp
+    contours = (
+        [(0, 700), (0.04, 1100), (0.16, 620), (0.24, 520), (0.3, 820), (0.5, 640), (0.9, 380)],
+        [(0, 520), (0.05, 880), (0.14, 460), (0.22, 700), (0.45, 500), (0.8, 300)],
+    )
+    return cry(contours[k], d, [(1000, 200, 1.0), (2000, 300, 0.5), (3000, 400, 0.2)],
+               [(700, 150, 1.0), (1500, 250, 0.4), (2600, 400, 0.1)], 50 + k, rasp=0.25, breath=0.2, shake=9.0)
 
 
 def spell_heal():
@@ -253,7 +318,7 @@ def spell_zap():
     n = int(RATE * d)
     crack = formant(noise(n, 62), [(4000, 3000, 1.0)]) * env(n, 0.001, d=d, curve=10)
     buzz = sweep(80, 60, d, "square") * env(n, 0.001, d=d, curve=6) * (0.5 + 0.5 * noise(n, 63, 20, 200))
-    return crack + 0.5 * lowpass(buzz, 2000) + 0.4 * impact(64, 40, 300, d, 45, 1.0, 0.4)
+    return 1.3 * crack + 0.5 * lowpass(buzz, 2000) + 0.4 * impact(64, 40, 300, d, 45, 1.0, 0.4)
 
 
 def spell_phase():
@@ -304,14 +369,31 @@ SOUNDS = {
 LOOPS = {"hum", "projectile_travel"}
 
 
+def limit(x):
+    """A soft ceiling at PEAK: quiet samples pass unchanged, loud ones bend smoothly under it. It acts
+    sample by sample, so a loop's seam stays as smooth as it was."""
+    return x / (1 + (np.abs(x) / PEAK) ** 6) ** (1 / 6)
+
+
+def level(x):
+    """Gain (and the ceiling where the peaks need it) that brings x to TARGET_LUFS."""
+    x = x / (np.max(np.abs(x)) + 1e-9) * PEAK
+    gain = 1.0
+    for _ in range(8):
+        y = limit(x * gain)
+        miss = TARGET_LUFS - loudness.loudness(y)
+        if abs(miss) < 0.2:
+            break
+        gain *= 10 ** (miss / 20)
+    return y
+
+
 def finish(name, x):
     x = np.asarray(x, np.float64)
     x -= np.mean(x)
     if name not in LOOPS:
         x = fade_edges(x)
-    rms = np.sqrt(np.mean(x ** 2)) + 1e-9
-    gain = min(TARGET_RMS / rms, PEAK / (np.max(np.abs(x)) + 1e-9))
-    return np.clip(np.round(x * gain * 32767), -32768, 32767).astype("<i2")
+    return np.clip(np.round(level(x) * 32767), -32768, 32767).astype("<i2")
 
 
 def write_ogg(path, pcm, serial):
