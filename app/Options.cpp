@@ -36,10 +36,37 @@ bool isDir(const std::string& path) {
 
 } // namespace
 
-const char* usageText() {
+// One line an option, in the order --help prints them; README's "Command-line options" and the man
+// page list the same.
+const char* helpText() {
+    return "usage: lumivex [OPTION]...\n"
+           "Lumivex, a puzzle role-playing game: chain gems on a 5 x 5 board to cast spells at monsters.\n"
+           "\n"
+           "  --size WxH            window (or headless frame) size in pixels; default 360x640\n"
+           "  --fast                never sleep between frames (the window runs as fast as it can draw)\n"
+           "  --headless            no window: offscreen GL in fixed ticks of 1/60 s (for --script)\n"
+           "  --no-render           no window and no GL at all (for --script)\n"
+           "  --script FILE|-       play the automation commands in FILE, or from standard input\n"
+           "  --seed N              seed the game's random stream with N (repeatable runs)\n"
+           "  --data-dir DIR        keep progress in DIR instead of the default folder below\n"
+           "  --demo                the engine's demonstration scene instead of the game\n"
+           "  --record FILE         record the launch and every touch into FILE, for --replay\n"
+           "  --record-append FILE  add this session to the recording in FILE (same data, game restarted)\n"
+           "  --replay FILE         play a recording back headless and print the final state\n"
+           "  --watch               with --replay: show it in a window at normal speed\n"
+           "  --version             print the version and exit\n"
+           "  -h, --help            print this help and exit\n"
+           "\n"
+           "Progress is saved in $XDG_DATA_HOME/lumivex/settings.json (~/.local/share/lumivex/settings.json\n"
+           "when XDG_DATA_HOME is unset); delete that file to start afresh. LUMIVEX_RESOURCES names another\n"
+           "resource folder (for development); by default the game reads its files from ../share/lumivex\n"
+           "beside its executable, or from the build tree's resources.\n";
+}
+
+const char* usageLine() {
     return "usage: lumivex [--headless | --no-render] [--fast] [--size WxH] [--seed N] [--data-dir DIR]\n"
            "               [--script FILE|-] [--demo] [--record FILE | --record-append FILE]\n"
-           "               [--replay FILE [--watch]]\n";
+           "               [--replay FILE [--watch]] [--version] [--help]\n";
 }
 
 bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -64,6 +91,8 @@ bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
             out.demo = true;
         else if (arg == "--help" || arg == "-h")
             out.help = true;
+        else if (arg == "--version")
+            out.version = true;
         else if (arg == "--size") {
             if (!value(v)) return false;
             out.run.hasSize = true;
@@ -115,6 +144,10 @@ std::string defaultResourceRoot() {
         dir = buf;
         dir = dir.substr(0, dir.rfind('/'));
     }
-    if (isDir(dir + "/resources")) return dir + "/resources";
-    return dir + "/../resources";
+    // The install layout first, found from the executable so that a moved prefix still works; then the
+    // build tree, where the executable sits in app/ beside the staged resources.
+    const std::string installed = dir + "/" + LUMIVEX_INSTALLED_RESOURCES;
+    for (const std::string& candidate : {installed, dir + "/resources", dir + "/../resources"})
+        if (isDir(candidate)) return candidate;
+    return installed;
 }

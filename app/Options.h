@@ -14,10 +14,13 @@ struct AppOptions {
     std::string replay;       // --replay FILE
     bool watch = false;       // a replay in a window at normal speed instead of headless
     int replaySession = -1;   // internal: the one earlier session of a replay this process plays
+    bool version = false;
 };
 
 // False with `error` set on a bad command line.
 bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error);
-const char* usageText();
-// LUMIVEX_RESOURCES when set, else "resources" beside the executable or one folder up (the build tree).
+const char* usageLine(); // the short form, printed after a bad command line
+const char* helpText();  // --help: every option, and where progress is saved
+// LUMIVEX_RESOURCES when set, else the install layout's share/lumivex found from the executable, else
+// "resources" beside the executable or one folder up (the build tree).
 std::string defaultResourceRoot();

@@ -18,11 +18,15 @@ int main(int argc, char** argv) {
     AppOptions options;
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "lumivex: %s\n%s", error.c_str(), usageText());
+        std::fprintf(stderr, "lumivex: %s\n%s", error.c_str(), usageLine());
         return 2;
     }
     if (options.help) {
-        std::fputs(usageText(), stdout);
+        std::fputs(helpText(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("lumivex " LUMIVEX_VERSION);
         return 0;
     }
     installStdoutTracker();

@@ -9,3 +9,8 @@ add_custom_target(lumivex_resources ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMIVEX_RESOURCE_DIR}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources ${LUMIVEX_RESOURCE_DIR}
   COMMENT "Staging resources")
+if(NOT EMSCRIPTEN)
+  # The window's icon; the browser's page has its own (web/).
+  add_custom_command(TARGET lumivex_resources POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/dist/icons/lumivex-64.png ${LUMIVEX_RESOURCE_DIR}/icon.png)
+endif()

@@ -2,7 +2,7 @@
 """Regenerates every picture, skeleton and sound the game ships, from code, the same bytes every run.
 
     python3 tools/content/build.py            # everything
-    python3 tools/content/build.py atlas      # only some stages: atlas large sound spine previews
+    python3 tools/content/build.py atlas      # only some stages: atlas large sound spine previews icon
 
 Needs Debian's python3-cairo, python3-pil, python3-numpy, sox, vorbis-tools, pngquant and optipng
 (`tools/dev/setup content`). Run it with the system Python, which is the one those packages serve.
@@ -26,7 +26,7 @@ except ImportError:
 
 from lumi import atlas  # noqa: E402
 
-STAGES = ["atlas", "large", "sound", "spine", "previews"]
+STAGES = ["atlas", "large", "sound", "spine", "previews", "icon"]
 
 
 def main(argv):
@@ -45,6 +45,9 @@ def main(argv):
     if "previews" in stages:
         from lumi import previews
         previews.build(ROOT, RES)
+    if "icon" in stages:
+        from lumi import icon
+        icon.build(ROOT)
 
 
 if __name__ == "__main__":

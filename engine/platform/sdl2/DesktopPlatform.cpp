@@ -232,6 +232,7 @@ int DesktopLoop::run() {
     int x = settings->getCheckedInteger("window-x", kMaxWindowOffset, offset);
     int y = settings->getCheckedInteger("window-y", kMaxWindowOffset, offset);
     if (x != kMaxWindowOffset && y != kMaxWindowOffset) SDL_SetWindowPosition(window_.window(), x, y);
+    window_.setIcon("icon.png");
     gl::setAvailable(true);
     if (!renderer_.init(error)) {
         std::fprintf(stderr, "lumivex: GL renderer: %s\n", error.c_str());

@@ -1,8 +1,12 @@
 #include "engine/platform/sdl2/DesktopWindow.h"
 
 #include "engine/render/GL.h"
+#include "engine/storage/FileReader.h"
 
 #include <SDL2/SDL.h>
+#include <cstdio>
+#include <stb_image.h>
+#include <vector>
 
 namespace lx {
 
@@ -37,6 +41,27 @@ bool DesktopWindow::open(const char* title, int width, int height, const GLAttri
     // Vsync where the driver offers it; pacing by the clock covers drivers that do not.
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     return true;
+}
+
+void DesktopWindow::setIcon(const std::string& pngFile) {
+    std::vector<uint8_t> bytes;
+    if (!FileReader::get()->readBytes(pngFile, bytes)) return;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) {
+        std::fprintf(stderr, "lumivex: window icon %s: %s\n", pngFile.c_str(), stbi_failure_reason());
+        return;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        SDL_SetWindowIcon(window_, surface); // SDL keeps its own copy
+        SDL_FreeSurface(surface);
+    } else {
+        std::fprintf(stderr, "lumivex: window icon %s: SDL_CreateRGBSurfaceWithFormatFrom: %s\n",
+                     pngFile.c_str(), SDL_GetError());
+    }
+    stbi_image_free(pixels);
 }
 
 void DesktopWindow::present() {

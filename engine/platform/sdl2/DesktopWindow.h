@@ -18,6 +18,9 @@ class DesktopWindow {
     bool open(const char* title, int width, int height, const GLAttributes& attributes, bool vsync,
               std::string& error);
     void present();
+    // The title bar's and the task switcher's picture, from a PNG under the resource root; a missing
+    // or broken file is reported and leaves the system's default.
+    void setIcon(const std::string& pngFile);
     SDL_Window* window() const { return window_; }
 
   private:
