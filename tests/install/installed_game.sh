@@ -43,11 +43,22 @@ PY
 }
 traced() { # LOG COMMAND...
   local log=$1; shift
+  if [ $tracing -eq 0 ]; then
+    : >"$log"
+    "$@"
+    return
+  fi
   strace -f -qq -o "$log" -e status=successful \
     -e trace=open,openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,utimensat \
     "$@"
 }
 command -v strace >/dev/null || fail "strace is missing (tools/dev/setup test installs it)"
+# A container may forbid tracing; then only the sandbox's own folders are checked, and that is said.
+tracing=1
+if ! strace -qq -o /dev/null true 2>"$sandbox/strace.txt"; then
+  tracing=0
+  echo "note: strace cannot trace here ($(head -1 "$sandbox/strace.txt")): writes are checked in the sandbox only"
+fi
 
 cd "$sandbox/cwd"
 traced "$sandbox/install.log" cmake --install "$build" --prefix "$sandbox/prefix" >/dev/null
@@ -97,4 +108,6 @@ grep -q '^{"screen":"map".*"level:1"' "$sandbox/out.txt" || { cat "$sandbox/out.
 if grep -Ei 'not found|cannot|missing|failed' "$sandbox/out.txt"; then fail "the installed game reported a problem"; fi
 [ -z "$(ls -A "$sandbox/cwd")" ] || fail "the game wrote into its working directory: $(ls -A "$sandbox/cwd")"
 [ -s "$sandbox/home/.local/share/lumivex/settings.json" ] || fail "no progress saved under HOME"
+others=$(cd "$sandbox/home" && find . -type f ! -path './.cache/*' ! -path './.local/share/lumivex/settings.json')
+[ -z "$others" ] || fail "the game wrote under HOME besides its progress: $others"
 echo "installed into a moved prefix, reached the map, metadata valid, writes confined"
