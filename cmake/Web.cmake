@@ -32,3 +32,20 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/site/index.html
   DEPENDS ${LUMIVEX_WEB_DIR}/index.html
   COMMENT "Copying the page")
 add_custom_target(lumivex_page ALL DEPENDS ${CMAKE_BINARY_DIR}/site/index.html)
+
+# `web-bundle`: build/web/bundle, the one folder to upload (web/bundle.py: content-hashed names, the
+# icons and manifest, .gz and, with Debian's brotli, .br beside each). It is built by default too, as
+# web/serve.js and the browser tests serve it; site/ is the linker's output it is made from.
+find_program(LUMIVEX_BROTLI brotli)
+if(NOT LUMIVEX_BROTLI)
+  message(STATUS "brotli not found: the web bundle gets .gz files only (Debian's brotli adds .br)")
+  set(LUMIVEX_BROTLI "")
+endif()
+set(LUMIVEX_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bundle)
+file(GLOB LUMIVEX_WEB_ICONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/icons/*)
+add_custom_command(OUTPUT ${LUMIVEX_BUNDLE_DIR}/index.html
+  COMMAND ${LUMIVEX_SYSTEM_PYTHON} ${LUMIVEX_WEB_DIR}/bundle.py ${CMAKE_BINARY_DIR}/site
+          ${CMAKE_SOURCE_DIR}/dist/icons ${LUMIVEX_BUNDLE_DIR} "${LUMIVEX_BROTLI}"
+  DEPENDS lumivex ${CMAKE_BINARY_DIR}/site/index.html ${LUMIVEX_WEB_DIR}/bundle.py ${LUMIVEX_WEB_ICONS}
+  COMMENT "Writing the web bundle")
+add_custom_target(web-bundle ALL DEPENDS ${LUMIVEX_BUNDLE_DIR}/index.html)

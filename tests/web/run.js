@@ -2,61 +2,26 @@
 // headless by Playwright. Taps and chains are real pointer events (mouse, and touch on the phone-sized
 // page) aimed at the canvas points that the game's dump and the page's letterbox give; the game's
 // state is read through Module.lumivexCommand("dump").
-//   node run.js [SITE_DIR] [--shots DIR]
-// SITE_DIR defaults to build/web/site; --shots writes the screenshots (docs/ keeps the committed ones).
+//   node run.js [BUNDLE_DIR] [--shots DIR]
+// BUNDLE_DIR defaults to build/web/bundle (the web-bundle target), served by web/serve.js as a host
+// serves it: precompressed files as they are. --shots writes the screenshots (docs/ keeps the
+// committed ones).
 "use strict";
 
 const assert = require("assert");
 const { execFileSync } = require("child_process");
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
-const zlib = require("zlib");
 const { chromium } = require("playwright-core");
+const { serve } = require("../../web/serve.js");
 
 const repo = path.resolve(__dirname, "../..");
 const args = process.argv.slice(2);
 const shotsAt = args.indexOf("--shots");
 const shotsDir = shotsAt >= 0 ? path.resolve(args.splice(shotsAt, 2)[1]) : null;
-const siteDir = path.resolve(args[0] || path.join(repo, "build/web/site"));
-
-const kTypes = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-};
-
-// A static server for the site folder, gzip-encoded as a real host would serve it. Each file is
-// compressed before the first request, so start-up figures time the page, not this server.
-function serve(dir) {
-  const compressed = new Map();
-  for (const name of fs.readdirSync(dir)) {
-    const file = path.join(dir, name);
-    if (fs.statSync(file).isFile()) compressed.set(file, zlib.gzipSync(fs.readFileSync(file), { level: 9 }));
-  }
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://localhost").pathname).replace(/^\/+/, "") || "index.html";
-    const file = path.join(dir, path.normalize(name));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    const headers = { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" };
-    if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
-      headers["Content-Encoding"] = "gzip";
-      res.writeHead(200, headers);
-      if (!compressed.has(file)) compressed.set(file, zlib.gzipSync(body, { level: 9 }));
-      res.end(compressed.get(file));
-    } else {
-      res.writeHead(200, headers);
-      res.end(body);
-    }
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
+const bundleDir = path.resolve(args[0] || path.join(repo, "build/web/bundle"));
+// Every console line of every page, for the check that nothing failed to load.
+const consoleLines = [];
 
 function chromiumPath() {
   for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
@@ -195,8 +160,12 @@ function won(state) {
 async function openPage(context, url) {
   const page = await context.newPage();
   page.consoleLines = [];
-  page.on("console", (m) => page.consoleLines.push(`${m.type()}: ${m.text()}`));
-  page.on("pageerror", (e) => page.consoleLines.push(`pageerror: ${e.message}`));
+  const keep = (line) => {
+    page.consoleLines.push(line);
+    consoleLines.push(line);
+  };
+  page.on("console", (m) => keep(`${m.type()}: ${m.text()}`));
+  page.on("pageerror", (e) => keep(`pageerror: ${e.message}`));
   await page.goto(url);
   return page;
 }
@@ -443,20 +412,32 @@ test("without WebGL the page says so and downloads nothing more", async (browser
   await page.waitForSelector("#message", { state: "visible", timeout: 10000 });
   const text = await page.textContent("#message");
   assert(/needs WebGL/.test(text), `the message reads: ${text}`);
-  assert.deepStrictEqual(requested.filter((p) => p !== "/favicon.ico"), ["/index.html"]);
+  assert.strictEqual(requested[0], "/index.html");
+  const game = requested.filter((p) => /^\/lumivex\./.test(p));
+  assert.deepStrictEqual(game, [], "the page fetched the game without WebGL");
   await plain.close();
 });
 
 // ---- figures and the run -------------------------------------------------------------------------
 
-function gzipSize(file) {
-  return zlib.gzipSync(fs.readFileSync(path.join(siteDir, file)), { level: 9 }).length;
+// The page and the files it names, by their names in the bundle.
+function bundleFiles() {
+  const page = fs.readFileSync(path.join(bundleDir, "index.html"), "utf8");
+  const m = /var lumivexFiles = (\{[^;]*\});/.exec(page);
+  assert(m && m[1] !== "{}", `${bundleDir}/index.html names no bundle files: build the web-bundle target`);
+  return Object.assign({ "index.html": "index.html" }, JSON.parse(m[1]));
+}
+
+function fileSize(name) {
+  return fs.existsSync(path.join(bundleDir, name)) ? fs.statSync(path.join(bundleDir, name)).size : null;
 }
 
 async function main() {
-  for (const f of ["index.html", "lumivex.js", "lumivex.wasm", "lumivex.data"])
-    assert(fs.existsSync(path.join(siteDir, f)), `${f} is missing from ${siteDir}: build the web preset first`);
-  const server = await serve(siteDir);
+  const files = bundleFiles();
+  for (const name of Object.values(files))
+    assert(fs.existsSync(path.join(bundleDir, name)), `${name} is missing from ${bundleDir}: build the web-bundle target`);
+  const served = [];
+  const server = await serve(bundleDir, { served });
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   // WebGL on the CPU: SwiftShader, as on a machine without a GPU.
   const launch = (extra = []) => chromium.launch({
@@ -480,12 +461,31 @@ async function main() {
   await browser.close();
   server.close();
 
-  const sizes = Object.fromEntries(["index.html", "lumivex.js", "lumivex.wasm", "lumivex.data"].map((f) => [f, gzipSize(f)]));
-  const total = Object.values(sizes).reduce((a, b) => a + b, 0);
+  // Nothing the pages asked for was missing, and everything with a precompressed form went out in it.
+  const missing = served.filter((r) => r.status !== 200).map((r) => `${r.status} ${r.path}`);
+  const failedLoads = consoleLines.filter((l) => /Failed to load resource|\b404\b/.test(l));
+  const raw = served.filter((r) => r.status === 200 && !r.encoding && fileSize(r.path.slice(1) + ".gz") !== null);
+  for (const [what, list] of [["requests that failed", missing], ["console lines about failed loads", failedLoads],
+    ["files sent without their precompressed form", raw.map((r) => r.path)]]) {
+    if (list.length) {
+      ++failed;
+      console.log(`FAIL ${what}:\n     ${[...new Set(list)].join("\n     ")}`);
+    }
+  }
+  const encodings = [...new Set(served.filter((r) => r.encoding).map((r) => r.encoding))].join(", ");
+  console.log(`served ${served.length} requests, none missing: ${missing.length === 0}; encodings sent: ${encodings}`);
+
+  // The first download as the browser gets it: the page and the three files it loads, precompressed.
+  const first = ["index.html", "lumivex.js", "lumivex.wasm", "lumivex.data"];
   const mb = (n) => (n / 1048576).toFixed(2) + " MB";
-  console.log(`first download, gzip -9: ${mb(total)} (goal 5 MB) = ` + Object.entries(sizes).map(([f, n]) => `${f} ${mb(n)}`).join(", "));
+  for (const ext of [".gz", ".br"]) {
+    const sizes = first.map((f) => [f, fileSize(files[f] + ext)]);
+    if (sizes.some(([, n]) => n === null)) continue;
+    const total = sizes.reduce((a, [, n]) => a + n, 0);
+    console.log(`first download, ${ext === ".gz" ? "gzip -9" : "brotli"}: ${mb(total)} = ` +
+      sizes.map(([f, n]) => `${f} ${mb(n)}`).join(", "));
+  }
   if (figures.chains) console.log(`level 1 won with ${figures.chains} drawn chains`);
-  console.log(`engine wasm, gzip -9: ${mb(sizes["lumivex.wasm"])} (goal 1 MB)`);
   if (figures.firstFrameMs !== undefined) {
     const { downloaded, launched } = figures.startup;
     console.log(`navigation to the first drawn map frame: ${figures.firstFrameMs.toFixed(0)} ms ` +
