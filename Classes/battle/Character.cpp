@@ -2,6 +2,7 @@
 #include "battle/Game.h"
 #include "data/Monster.h"
 #include "presentation/GameScenery.h"
+#include "presentation/ReducedMotion.h"
 #include "presentation/SoundManager.h"
 #include "shell/Sprites.h"
 
@@ -112,7 +113,7 @@ void Character::damageEffect(int amount, lx::Color3B colour) {
 }
 
 void Character::flash(lx::Color3B colour) {
-    if (!node) return;
+    if (!node || !FlashAllowed(node)) return;
     lx::Color3B was = node->getColor();
     node->runAction(lx::act::sequence({lx::act::easeIn(lx::act::tintTo(0.2, colour), 0.5f),
                                        lx::act::easeOut(lx::act::tintTo(0.2, was), 0.5f)}));

@@ -4,6 +4,7 @@
 #include "battle/Game.h"
 #include "board/Grid.h"
 #include "data/Spell.h"
+#include "presentation/ReducedMotion.h"
 #include "presentation/BasicAnim.h"
 #include "presentation/BasicProjectile.h"
 #include "presentation/GameScenery.h"
@@ -450,7 +451,7 @@ const SpellEffect kEffects[] = {
 // A white flash over the spell's tile in the side column.
 void flashTile(Game* game, Spell* spell) {
     lx::Node* icon = spell->getIcon();
-    if (!icon) return;
+    if (!icon || !FlashAllowed(icon)) return;
     float s = game->getLayout().scale;
     lx::ColorLayer* flash = lx::ColorLayer::create(lx::Color4B(255, 255, 255, 255), 30 * s, 44 * s);
     if (!flash) return;

@@ -1,5 +1,6 @@
 #include "board/Grid.h"
 #include "data/PlayerOptions.h"
+#include "presentation/ReducedMotion.h"
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -532,7 +533,10 @@ void Grid::flashPreset(int layout) {
             bool lit = std::any_of(highlighted.begin(), highlighted.end(),
                                    [&](const Cell& c) { return c.col == col && c.row == row; });
             lx::Action* action;
-            if (lit)
+            // With reduced motion the lit gems stand out by staying bright while the rest dim.
+            if (lit && ReducedMotion())
+                action = lx::act::fadeTo(0.5, 255);
+            else if (lit)
                 action = lx::act::repeatForever(lx::act::sequence(
                     {lx::act::easeOut(lx::act::fadeTo(0.5, 160), 0.5f),
                      lx::act::easeIn(lx::act::fadeTo(0.5, 255), 0.5f), lx::act::delay(0.2)}));

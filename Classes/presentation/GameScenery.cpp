@@ -3,6 +3,7 @@
 #include "battle/Character.h"
 #include "battle/Game.h"
 #include "data/Strings.h"
+#include "presentation/ReducedMotion.h"
 #include "presentation/Shaders.h"
 #include "presentation/TextWisp.h"
 #include "shell/Constants.h"
@@ -194,6 +195,19 @@ void GameScenery::greyscaleMode(bool on) {
             e->node->setProgramState(greyState);
 }
 
+// A flag slides in from the screen's edge, or with reduced motion fades in where it ends, in the same
+// time.
+void GameScenery::flagArrives(lx::Sprite* flag, lx::Vec2 by) {
+    constexpr double kSeconds = 0.3;
+    if (!ReducedMotion()) {
+        flag->runAction(lx::act::easeIn(lx::act::moveBy(kSeconds, by), 0.5f));
+        return;
+    }
+    flag->setPosition(flag->getPosition() + by);
+    flag->setOpacity(0);
+    flag->runAction(lx::act::fadeIn(kSeconds));
+}
+
 void GameScenery::showFlags(int kind) {
     float W = getContentSize().width, H = getContentSize().height;
     if (kind == 0) {
@@ -221,7 +235,7 @@ void GameScenery::showFlags(int kind) {
         leftFlag->setScale(scale);
         leftFlag->setAnchorPoint({0, 0.5f});
         leftFlag->setPosition(-w, H / 2);
-        leftFlag->runAction(lx::act::easeIn(lx::act::moveBy(0.3, {w, 0}), 0.5f));
+        flagArrives(leftFlag, {w, 0});
         addChild(leftFlag, kZ_Flags);
     }
     if (rightFlag) {
@@ -230,7 +244,7 @@ void GameScenery::showFlags(int kind) {
         rightFlag->setScale(victory ? -scale : scale, scale);
         rightFlag->setAnchorPoint({0, 0.5f});
         rightFlag->setPosition(victory ? W + w : W, H / 2);
-        rightFlag->runAction(lx::act::easeIn(lx::act::moveBy(0.3, {-w, 0}), 0.5f));
+        flagArrives(rightFlag, {-w, 0});
         addChild(rightFlag, kZ_Flags);
     }
     int r = static_cast<int>(lrand48() % 5);

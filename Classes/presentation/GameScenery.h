@@ -60,6 +60,7 @@ class GameScenery : public lx::Layer {
 
   private:
     void dropGreyState();
+    void flagArrives(lx::Sprite* flag, lx::Vec2 by);
 
     lx::ProgramState* greyState = nullptr;
     bool towardGrey = false;

@@ -1,5 +1,6 @@
 #include "presentation/TextWisp.h"
 
+#include "presentation/ReducedMotion.h"
 #include "shell/Constants.h"
 #include "shell/TextInks.h"
 
@@ -28,9 +29,11 @@ bool TextWisp::init(const std::string& text, lx::Color3B colour) {
             label->addChild(halo, -1);
         }
         label->setCascadeOpacityEnabled(true);
+        // With reduced motion the number only fades: its rise says nothing more.
+        float rise = ReducedMotion() ? 0 : 15;
         label->runAction(lx::act::sequence(
             {lx::act::delay(0.1),
-             lx::act::spawn({lx::act::easeIn(lx::act::moveBy(0.5, {0, 15}), 0.5f), lx::act::fadeOut(0.5)}),
+             lx::act::spawn({lx::act::easeIn(lx::act::moveBy(0.5, {0, rise}), 0.5f), lx::act::fadeOut(0.5)}),
              lx::act::removeSelf()}));
     }
     runAction(lx::act::sequence({lx::act::delay(0.6), lx::act::removeSelf()}));

@@ -1,5 +1,7 @@
 #include "BoardFixture.h"
 
+#include "data/PlayerOptions.h"
+
 #include <algorithm>
 
 namespace {
@@ -235,4 +237,19 @@ TEST_F(BoardFixture, FlashPresetPulsesTheFireRouteAndDimsTheRest) {
             EXPECT_EQ(grid->get(col, row)->sprite->getOpacity(), 255);
 }
 
+TEST_F(BoardFixture, WithReducedMotionTheFireRouteStaysLitInsteadOfPulsing) {
+    PlayerOptions::setReducedMotion(true);
+    grid->preset(1);
+    settle();
+    grid->flashPreset(1);
+    for (int col = 0; col < 5; ++col)
+        for (int row = 0; row < 5; ++row)
+            EXPECT_FALSE(grid->get(col, row)->sprite->getActionByTag(Grid::kFlashActionTag)->isForever());
+    tick(30);
+    EXPECT_EQ(grid->get(0, 3)->sprite->getOpacity(), 255);
+    EXPECT_EQ(grid->get(0, 0)->sprite->getOpacity(), 60);
+    PlayerOptions::setReducedMotion(false);
+}
+
 } // namespace
+

@@ -46,11 +46,11 @@ bool ended(const rapidjson::Document& doc) {
     return false;
 }
 
-// Plays level 3 from a fresh save with the longest one-colour chain each turn, at the given speed.
-Outcome play(int speed) {
+// Plays level 3 from a fresh save holding these settings, with the longest one-colour chain each turn.
+Outcome play(const std::string& settings) {
     Outcome out;
     fs::path dir = makeTempDir("lumivex-speed-");
-    std::ofstream(dir / "settings.json") << "{\"option-speed\":" << speed << "}";
+    std::ofstream(dir / "settings.json") << settings;
     {
         Player player(kSeed, dir.string());
         if (!player.send("start 3") || !player.dump()) out.error = player.error;
@@ -89,15 +89,24 @@ Outcome play(int speed) {
 } // namespace
 
 TEST(DisplaySpeedPlayTest, ALevelEndsTheSameAtEverySpeedAndX4TakesAtMostAThirdOfTheTime) {
-    Outcome normal = play(1);
+    Outcome normal = play("{}");
     ASSERT_EQ(normal.error, "");
     ASSERT_GT(normal.chains, 2);
     for (int speed : {4, 0}) {
-        Outcome fast = play(speed);
+        Outcome fast = play("{\"option-speed\":" + std::to_string(speed) + "}");
         ASSERT_EQ(fast.error, "") << "speed " << speed;
         EXPECT_EQ(fast.chains, normal.chains) << "speed " << speed;
         EXPECT_EQ(fast.rules, normal.rules) << "speed " << speed;
         EXPECT_LE(fast.ticks * 3, normal.ticks)
             << "speed " << speed << ": " << fast.ticks << " against " << normal.ticks;
     }
+}
+
+TEST(DisplaySpeedPlayTest, ReducedMotionChangesNeitherTheRulesNorTheTime) {
+    Outcome normal = play("{}");
+    Outcome calm = play("{\"option-reduced-motion\":1}");
+    ASSERT_EQ(normal.error, "");
+    ASSERT_EQ(calm.error, "");
+    EXPECT_EQ(calm.rules, normal.rules);
+    EXPECT_EQ(calm.ticks, normal.ticks);
 }

@@ -78,12 +78,15 @@ void DesktopLoop::enterBackground() {
     if (background_) return;
     background_ = true;
     Director::get()->getTouchDispatcher()->cancelAll();
+    // Nothing the player is not watching goes on: the battle's displays wait with the drawing.
+    Director::get()->pauseDisplays();
     app_.onEnterBackground();
 }
 
 void DesktopLoop::enterForeground() {
     if (!background_) return;
     background_ = false;
+    Director::get()->resumeDisplays();
     app_.onEnterForeground();
 }
 
