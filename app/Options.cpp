@@ -70,6 +70,7 @@ const char* usageLine() {
 }
 
 bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& v) {
@@ -95,7 +96,7 @@ bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
             out.version = true;
         else if (arg == "--size") {
             if (!value(v)) return false;
-            out.run.hasSize = true;
+            sizeGiven = true;
             if (!parseSize(v, out.run.width, out.run.height)) {
                 error = "--size wants WIDTHxHEIGHT in pixels, not '" + v + "'";
                 return false;
@@ -130,6 +131,8 @@ bool parseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
             return false;
         }
     }
+    // A size asked for, and a recorded or replayed game's own size, win over the remembered window.
+    out.run.rememberWindow = !sizeGiven && out.replay.empty() && out.record.empty() && !out.demo;
     return true;
 }
 

@@ -17,7 +17,7 @@ class AppDelegate {
   public:
     virtual ~AppDelegate() = default;
     virtual void glContextAttributes(GLAttributes& attrs) { (void)attrs; }
-    virtual bool onLaunched() = 0;          // the view exists; build the game
+    virtual bool onLaunched() = 0; // the view exists; build the game
     virtual void onEnterBackground() = 0;
     virtual void onEnterForeground() = 0;
 };
@@ -28,11 +28,13 @@ class AppDelegate {
 using AutomationRunner = std::function<int(const std::function<bool(int ticks)>& advance)>;
 
 struct RunOptions {
-    bool headless = false;    // no window; offscreen GL
-    bool noRender = false;    // no GL at all: the null renderer
-    bool fast = false;        // with a window: never sleep
+    bool headless = false; // no window; offscreen GL
+    bool noRender = false; // no GL at all: the null renderer
+    bool fast = false;     // with a window: never sleep
     int width = 360, height = 640;
-    bool hasSize = false;     // --size given: it wins over the window size the desktop remembers
+    // The desktop game without --size: the window opens where and as large as it was last time, and
+    // its moves and resizes are kept (window-x, window-y, window-w, window-h in the user settings).
+    bool rememberWindow = false;
     bool hasSeed = false;
     long seed = 0;
     std::string dataDir;      // empty = default user data directory
@@ -51,10 +53,10 @@ void shutdownEngine();
 // sets the Director's frame size and renderer, calls onLaunched, then either hands control to
 // options.runner (when set) or runs its own loop, delivering touches to the TouchDispatcher between
 // Director ticks; it ends with shutdownEngine.
-int runDesktop(AppDelegate& app, const RunOptions& options);    // sdl2/
-int runHeadless(AppDelegate& app, const RunOptions& options);   // headless/
+int runDesktop(AppDelegate& app, const RunOptions& options);  // sdl2/
+int runHeadless(AppDelegate& app, const RunOptions& options); // headless/
 // The browser's loop outlives the call: it returns once the page's frames are scheduled, and `app` must
 // stay alive after it.
-int runWeb(AppDelegate& app, const RunOptions& options);        // web/
+int runWeb(AppDelegate& app, const RunOptions& options); // web/
 
 } // namespace lx

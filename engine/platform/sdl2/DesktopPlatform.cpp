@@ -95,6 +95,7 @@ constexpr int kMinWindowSide = 100, kMaxWindowSide = 16384, kMaxWindowOffset = 1
 const char* const kWindowKeys[] = {"window-x", "window-y", "window-w", "window-h"};
 
 void DesktopLoop::rememberWindow() {
+    if (!options_.rememberWindow) return;
     if (SDL_GetWindowFlags(window_.window()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
     int v[4] = {};
     SDL_GetWindowPosition(window_.window(), &v[0], &v[1]);
@@ -221,7 +222,7 @@ int DesktopLoop::run() {
     auto side = [](int v) { return v >= kMinWindowSide && v <= kMaxWindowSide; };
     auto offset = [](int v) { return v > -kMaxWindowOffset && v < kMaxWindowOffset; };
     int width = options_.width, height = options_.height;
-    if (!options_.hasSize) {
+    if (options_.rememberWindow) {
         width = settings->getCheckedInteger("window-w", width, side);
         height = settings->getCheckedInteger("window-h", height, side);
     }
@@ -232,9 +233,11 @@ int DesktopLoop::run() {
     }
     // The game is laid out for the window's first size.
     Director::get()->setFrameSize(Size(float(width), float(height)));
-    int x = settings->getCheckedInteger("window-x", kMaxWindowOffset, offset);
-    int y = settings->getCheckedInteger("window-y", kMaxWindowOffset, offset);
-    if (x != kMaxWindowOffset && y != kMaxWindowOffset) SDL_SetWindowPosition(window_.window(), x, y);
+    if (options_.rememberWindow) {
+        int x = settings->getCheckedInteger("window-x", kMaxWindowOffset, offset);
+        int y = settings->getCheckedInteger("window-y", kMaxWindowOffset, offset);
+        if (x != kMaxWindowOffset && y != kMaxWindowOffset) SDL_SetWindowPosition(window_.window(), x, y);
+    }
     window_.setIcon("icon.png");
     gl::setAvailable(true);
     if (!renderer_.init(error)) {
