@@ -96,9 +96,7 @@ bool Grid::init(float boardWidth, float boardHeight) {
     addChild(chainLines);
     registerCellElements();
 
-    for (int col = 0; col < width; ++col)
-        for (int row = 0; row < height; ++row)
-            set(col, row, new Gem(), true, kGemType_None);
+    fillWithNewGems();
 
     // Not swallowed: the battle screen's own listeners (target picking) see the touch too.
     listener = lx::TouchListener::create();
@@ -156,6 +154,14 @@ void Grid::set(int col, int row, Gem* gem, bool animate, GemType type) {
     gem->sprite->runAction(lx::act::fadeIn(kFadeInSeconds));
     gem->sprite->setPosition(cellCentre(col, row));
     addChild(gem->sprite);
+}
+
+void Grid::fillWithNewGems() {
+    for (int col = 0; col < width; ++col)
+        for (int row = 0; row < height; ++row) {
+            if (get(col, row)) removeGem(col, row);
+            set(col, row, new Gem(), true, kGemType_None);
+        }
 }
 
 void Grid::initNewGem(Gem* gem, GemType type) {

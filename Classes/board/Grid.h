@@ -40,6 +40,9 @@ class Grid : public lx::Layer {
     // is a fresh uninitialised object that gets its kind, fades in over 0.1 s at the cell's centre.
     void set(int col, int row, Gem* gem, bool animate, GemType type);
     void initNewGem(Gem* gem, GemType type);
+    // Every cell a new gem of the preset queue or a random kind, column by column: the board as it is
+    // first filled.
+    void fillWithNewGems();
     // Gems fall into empty cells; new gems are made above the board and fall in.
     void refill();
     // (width x cell width, height x cell height); zero while cell (0, 0) holds no gem.

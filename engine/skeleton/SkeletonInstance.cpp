@@ -43,10 +43,11 @@ void SkeletonInstance::update(float dt) {
     const TrackEntry* cur = state_.current(0);
     const auto* queue = state_.queue(0);
     if (cur && !cur->loop && cur->completed && queue->empty() && cur->animation->name != "die") startIdle();
-    pose();
+    posed_ = false;
 }
 
 void SkeletonInstance::pose() {
+    posed_ = true;
     skeleton_.resetPose();
     state_.apply(skeleton_);
     skeleton_.updateWorldTransform();

@@ -18,8 +18,16 @@ class SkeletonInstance {
   public:
     explicit SkeletonInstance(std::shared_ptr<const SkeletonData> data);
 
-    Skeleton& skeleton() { return skeleton_; }
-    const Skeleton& skeleton() const { return skeleton_; }
+    // The skeleton in the pose of the current time (posed on first look after an update).
+    Skeleton& skeleton() {
+        ensurePosed();
+        return skeleton_;
+    }
+    const Skeleton& skeleton() const {
+        // Posing is a cache of the animation state: looking does not change what the instance is.
+        const_cast<SkeletonInstance*>(this)->ensurePosed();
+        return skeleton_;
+    }
     AnimationState& state() { return state_; }
     const AnimationState& state() const { return state_; }
 
@@ -27,10 +35,15 @@ class SkeletonInstance {
     bool setAnimation(int track, const std::string& name, bool loop);
     bool addAnimation(int track, const std::string& name, bool loop, float delay);
 
-    // Advances the animations, falls back to idle where due, and poses the skeleton (world transforms).
+    // Advances the animations and falls back to idle where due. The pose (world transforms) waits until
+    // someone looks at it: a frame that is not drawn, or a display that is not shown, pays nothing.
     void update(float dt);
     // Poses the skeleton for the current state without advancing time.
     void pose();
+    // Poses it if time moved since the last pose.
+    void ensurePosed() {
+        if (!posed_) pose();
+    }
     // True while a non-looping entry plays toward its end or an entry waits in a queue.
     bool isBusy() const;
 
@@ -43,6 +56,7 @@ class SkeletonInstance {
     Skeleton skeleton_;
     AnimationState state_;
     const Animation* idle_ = nullptr;
+    bool posed_ = false;
 };
 
 } // namespace lx
