@@ -42,6 +42,11 @@ void Game::actionQueued() {
     pendingCount += 1;
 }
 
+void Game::clearActionQueue() {
+    pendingCount = 0;
+    pendingActions.clear();
+}
+
 void Game::actionDone() {
     // A late end from a wave or battle that was reset must not leave the counter below zero, which
     // would hold every later action for good.
@@ -84,6 +89,18 @@ void Game::makeProjectile(Character* source, Character* target, int damage, int 
 
 void Game::shoot(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
                  bool absorbed) {
+    showShot(source, target, damage, kind, std::move(onHit), landShot(target, damage, absorbed));
+}
+
+Game::ShotEnd Game::landShot(Character* target, int damage, bool absorbed) {
+    if (target->getBuffByType(kBuffType_Phasing)) return ShotEnd::Misses;
+    if (absorbed) return ShotEnd::Absorbed;
+    target->health -= damage;
+    return ShotEnd::Hits;
+}
+
+void Game::showShot(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
+                    ShotEnd end) {
     float s = scenery ? scenery->scale : 1;
     lx::Vec2 P = source->node->getPosition();
     float base = P.y + source->height * s;
@@ -100,16 +117,8 @@ void Game::shoot(Character* source, Character* target, int damage, int kind, std
         to = {to.x + projTo->second.x * s * dir, base + projTo->second.y * s * dir};
     if (kind == kProjectileType_Anvil)
         from = {source->node->getPositionX(), scenery ? scenery->getContentSize().height : base};
-
-    ShotEnd end = ShotEnd::Hits;
-    if (target->getBuffByType(kBuffType_Phasing)) {
-        end = ShotEnd::Misses;
-        to.x = -50;
-    } else if (absorbed) {
-        end = ShotEnd::Absorbed;
-    } else {
-        target->health -= damage;
-    }
+    // A missed shot flies on past the screen's edge.
+    if (end == ShotEnd::Misses) to.x = -50;
     float size = damage > 9 ? 2 * s : s;
     runPendingAction([=] { launchProjectile(source, target, damage, kind, onHit, end, from, to, size); });
 }
@@ -162,10 +171,14 @@ void Game::launchProjectile(Character* source, Character* target, int damage, in
 }
 
 void Game::makeLightning(Character* target, int damage) {
+    target->health -= damage;
+    showLightning(target, damage);
+}
+
+void Game::showLightning(Character* target, int damage) {
     float s = scenery ? scenery->scale : 1;
     float x = target->node->getPositionX();
     float y = (scenery ? scenery->getContentSize().height : 0) - 70 * s;
-    target->health -= damage;
     runPendingAction([this, target, damage, x, y, s] {
         SoundManager::get()->playEffect(kSoundEffect_SZap);
         lx::Action* done = lx::act::call([this] { actionDone(); });

@@ -95,14 +95,17 @@ void Character::updateBuffs() {
 int Character::heal(int amount, lx::Color3B colour, bool silent) {
     amount = std::min(amount, maxHealth - health);
     health += amount;
-    if (silent) return amount;
+    if (!silent) showHeal(amount, colour);
+    return amount;
+}
+
+void Character::showHeal(int amount, lx::Color3B colour) {
     shownHealth += amount;
     flash(colour);
     if (Game* game = Game::get()) {
         game->updateHealthBars();
         if (game->scenery) game->scenery->addTextWisp(this, "+" + std::to_string(amount), GREEN);
     }
-    return amount;
 }
 
 void Character::damageEffect(int amount, lx::Color3B colour) {

@@ -99,6 +99,8 @@ class Character {
     // Raises health by at most what is missing; returns the part healed. Silent changes only the
     // rules' value and leaves the display to the caller.
     int heal(int amount, lx::Color3B colour, bool silent);
+    // Shows a heal that health already contains.
+    void showHeal(int amount, lx::Color3B colour);
     // Shows a hit that health already contains.
     void damageEffect(int amount, lx::Color3B colour);
     void flash(lx::Color3B colour);

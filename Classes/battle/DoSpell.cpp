@@ -28,8 +28,10 @@ constexpr int kZ_Flash = 8;
 
 enum class Ending { Aura, Flash };
 
+using Displays = std::vector<std::function<void()>>;
+
 // Everything an effect reads, fixed before it runs, so a spell that grants fury or focus does not
-// boost itself.
+// boost itself. An effect applies its rules at once and hands what shows them to show.
 struct Cast {
     Game* game;
     Spell* spell;
@@ -37,6 +39,14 @@ struct Cast {
     Wizard* wizard;
     float m;  // damage multiplier
     float hm; // heal multiplier
+    // Null: displays play at once. A whispered cast gathers them here, to play in the queue's order.
+    Displays* later;
+    void show(std::function<void()> display) const {
+        if (later)
+            later->push_back(std::move(display));
+        else
+            display();
+    }
     Enemy* target() const {
         auto& list = game->enemies;
         return game->selected >= 0 && game->selected < static_cast<int>(list.size()) ? list[game->selected]
@@ -53,46 +63,84 @@ float unit() {
     return static_cast<float>(lrand48()) / 2147483648.0f;
 }
 
-void projectile(const Cast& c, int damage, int kind, std::function<void()> onHit = nullptr) {
-    if (Enemy* t = c.target()) c.game->makeProjectile(c.wizard, t, damage, kind, std::move(onHit));
-}
-
-void pose(const Cast& c, const char* animation) {
-    if (lx::SkeletonNode* sk = c.wizard->skeleton()) sk->setAnimation(0, animation, false);
-}
+void cast(Game* game, Spell* spell, Chain* chain, bool playerCast, Displays* later);
 
 int healSilently(const Cast& c, int amount) {
     return c.wizard->heal(amount, kColor_HealText, true);
 }
 
-lx::Vec2 abovePalm(const Cast& c) {
-    float w = c.wizard->node->getScale();
-    return c.wizard->node->getPosition() + lx::Vec2(118 * w, 384 * w);
+void projectile(const Cast& c, int damage, int kind, std::function<void()> onHit = nullptr) {
+    Enemy* t = c.target();
+    if (!t) return;
+    Game::ShotEnd end = c.game->landShot(t, damage, false);
+    Game* game = c.game;
+    Wizard* wizard = c.wizard;
+    c.show([=] { game->showShot(wizard, t, damage, kind, onHit, end); });
+}
+
+void lightning(const Cast& c, Enemy* target, int damage) {
+    target->health -= damage;
+    Game* game = c.game;
+    c.show([game, target, damage] { game->showLightning(target, damage); });
+}
+
+void bash(const Cast& c) {
+    Game* game = c.game;
+    c.show([game] { game->wizardBashAnimationByQueue(); });
+}
+
+void pose(const Cast& c, const char* animation) {
+    Wizard* wizard = c.wizard;
+    c.show([wizard, animation] {
+        if (lx::SkeletonNode* sk = wizard->skeleton()) sk->setAnimation(0, animation, false);
+    });
+}
+
+// A display that waits for what is in flight.
+void queue(const Cast& c, std::function<void()> display) {
+    Game* game = c.game;
+    c.show([game, display] { game->runPendingAction(display); });
+}
+
+void sound(const Cast& c, const char* effect) {
+    c.show([effect] { SoundManager::get()->playEffect(effect); });
+}
+
+// The buff is the rules' at once; its visual starts when the cast is shown.
+void grant(const Cast& c, Character* holder, Buff* buff) {
+    holder->addBuff(buff, false);
+    c.show([holder, buff] { buff->apply(holder); });
+}
+
+void healShown(const Cast& c, int amount) {
+    int h = healSilently(c, amount);
+    Wizard* wizard = c.wizard;
+    c.show([wizard, h] { wizard->showHeal(h, kColor_HealText); });
 }
 
 // Sparkles over the wizard; heal, when given, is shown as the sparkles appear.
 void healDisplay(const Cast& c, const char* sound, int heal, bool showHeal) {
     Game* game = c.game;
     Wizard* wizard = c.wizard;
-    game->actionQueued();
-    lx::Vec2 at = abovePalm(c);
-    auto sparkle = [game, wizard, at, sound, heal, showHeal] {
-        AnimHeal* anim = AnimHeal::create(at, 1.0f, lx::act::call([game] { game->actionDone(); }));
-        SoundManager::get()->playEffect(sound);
-        if (showHeal) {
-            wizard->health -= heal;
-            wizard->heal(heal, kColor_HealText, false);
+    c.show([game, wizard, sound, heal, showHeal] {
+        game->actionQueued();
+        float w = wizard->node->getScale();
+        lx::Vec2 at = wizard->node->getPosition() + lx::Vec2(118 * w, 384 * w);
+        auto sparkle = [game, wizard, at, sound, heal, showHeal] {
+            AnimHeal* anim = AnimHeal::create(at, 1.0f, lx::act::call([game] { game->actionDone(); }));
+            SoundManager::get()->playEffect(sound);
+            if (showHeal) wizard->showHeal(heal, kColor_HealText);
+            if (anim && game->scenery)
+                game->showAnimation(anim);
+            else
+                game->actionDone();
+        };
+        if (!game->scenery) {
+            sparkle();
+            return;
         }
-        if (anim && game->scenery)
-            game->showAnimation(anim);
-        else
-            game->actionDone();
-    };
-    if (!game->scenery) {
-        sparkle();
-        return;
-    }
-    game->scenery->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(sparkle)}));
+        game->scenery->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(sparkle)}));
+    });
 }
 
 struct StunOn {
@@ -100,26 +148,23 @@ struct StunOn {
     Enemy* enemy;
 };
 
+// Each whispered spell takes effect now, in order, before the monsters act; what shows it waits in
+// the queue behind what was shown before it.
 void whispersInTheWind(const Cast& c) {
     std::vector<Spell*> others;
     for (Spell* s : c.wizard->spells)
         if (s && s != c.spell) others.push_back(s);
     for (size_t i = 1; i < others.size(); i++)
         std::swap(others[i], others[lrand48() % (i + 1)]);
-    // The board lets go of the player's chain once the cast returns; each queued cast keeps its own copy.
-    std::vector<Chain> cells;
-    for (Chain* cell = c.chain; cell; cell = cell->next)
-        cells.push_back(*cell);
+    Game* game = c.game;
     for (size_t i = 0; i < 3 && i < others.size(); i++) {
-        auto copy = std::make_shared<std::vector<Chain>>(cells);
-        for (size_t k = 0; k < copy->size(); k++)
-            (*copy)[k].next = k + 1 < copy->size() ? &(*copy)[k + 1] : nullptr;
-        Game* game = c.game;
-        Spell* other = others[i];
-        game->runPendingAction([game, other, copy] {
-            if (!game->setSelected(game->selected)) return;
+        if (!game->setSelected(game->selected)) continue;
+        auto displays = std::make_shared<Displays>();
+        cast(game, others[i], c.chain, false, displays.get());
+        game->runPendingAction([game, displays] {
             game->actionQueued();
-            DoSpell::run(game, other, copy->empty() ? nullptr : copy->data(), false);
+            for (const auto& display : *displays)
+                display();
             game->actionDone();
         });
     }
@@ -133,12 +178,12 @@ void chargeBolt(const Cast& c) {
     } else {
         bolt = Buff::createChargeBolt();
         bolt->charges = 1;
-        c.wizard->addBuff(bolt, true);
+        grant(c, c.wizard, bolt);
     }
-    c.game->wizardBashAnimationByQueue();
+    bash(c);
     Enemy* target = c.target();
     for (int i = 0; target && i < bolt->charges && target->health > 0; i++)
-        c.game->makeLightning(target, trunc(3 * c.m));
+        lightning(c, target, trunc(3 * c.m));
 }
 
 void drainLife(const Cast& c) {
@@ -151,10 +196,7 @@ void drainLife(const Cast& c) {
     }
     int h = healSilently(c, trunc(7 * c.hm));
     Wizard* wizard = c.wizard;
-    projectile(c, d, kProjectileType_Purple, [wizard, h] {
-        wizard->health -= h;
-        wizard->heal(h, kColor_DrainText, false);
-    });
+    projectile(c, d, kProjectileType_Purple, [wizard, h] { wizard->showHeal(h, kColor_DrainText); });
 }
 
 // The blast's damage to the other enemies is rules like any other: it is taken at once and shown
@@ -191,22 +233,61 @@ void mudShield(const Cast& c) {
         return;
     }
     Buff* shield = Buff::createMudshield();
-    lx::Sprite* picture = shield->iconSprite;
-    if (picture) {
-        lx::Vec2 at = c.wizard->node->getPosition() + lx::Vec2(75, 0);
-        if (c.game->scenery) at += c.game->scenery->getPosition();
-        picture->setPosition(at);
-        picture->setOpacity(0);
-        c.game->addChild(picture);
-    }
-    c.wizard->addBuff(shield, true);
-    if (picture) picture->runAction(lx::act::fadeIn(0.2));
+    c.wizard->addBuff(shield, false);
+    Game* game = c.game;
+    Wizard* wizard = c.wizard;
+    c.show([game, wizard, shield] {
+        if (lx::Sprite* picture = shield->iconSprite) {
+            lx::Vec2 at = wizard->node->getPosition() + lx::Vec2(75, 0);
+            if (game->scenery) at += game->scenery->getPosition();
+            picture->setPosition(at);
+            picture->setOpacity(0);
+            game->addChild(picture);
+            picture->runAction(lx::act::fadeIn(0.2));
+        }
+        // Last: a shield already used up by then goes as soon as it shows.
+        shield->apply(wizard);
+    });
 }
 
 void lightningBolt(const Cast& c) {
     int b = lrand48() % 10 >= 3 ? 9 + static_cast<int>(lrand48() % 4) : 1 + static_cast<int>(lrand48() % 4);
-    c.game->wizardBashAnimationByQueue();
-    if (Enemy* t = c.target()) c.game->makeLightning(t, trunc(b * c.m));
+    bash(c);
+    if (Enemy* t = c.target()) lightning(c, t, trunc(b * c.m));
+}
+
+// The eruption over the wizard's palm, ten meteors, and the damage shown after the sixth.
+void erupt(Game* game, Wizard* wizard, float v) {
+    game->actionQueued();
+    float w = wizard->node->getScale();
+    lx::Vec2 at = wizard->node->getPosition() + lx::Vec2(118 * w, 384 * w);
+    auto eruption = [game, at] {
+        AnimFire* fire = lx::createObject<AnimFire>(at, 1.0f, lx::act::call([game] { game->actionDone(); }),
+                                                    kAnimType_OnceThenRemove);
+        if (fire && game->scenery)
+            game->showAnimation(fire);
+        else
+            game->actionDone();
+    };
+    if (game->scenery)
+        game->scenery->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(eruption)}));
+    else
+        eruption();
+    float width = game->scenery ? game->scenery->getBoundingBox().size.width : 0;
+    for (int i = 0; i < 10; i++) {
+        float x = width * unit();
+        float y = wizard->height * 0.8f * unit() + 5;
+        game->makeMeteor(x, y, i / 10.0f);
+        if (i != 5) continue;
+        game->runPendingAction([game, v] {
+            for (Enemy* e : game->enemies) {
+                if (e->shownHealth <= 0 || e->getBuffByType(kBuffType_Phasing)) continue;
+                e->shownHealth = trunc(e->shownHealth - v);
+                game->onDamageTarget(e, false);
+            }
+            game->updateHealthBars();
+        });
+    }
 }
 
 void volcanic(const Cast& c) {
@@ -214,37 +295,7 @@ void volcanic(const Cast& c) {
     float v = 8 * c.m;
     Game* game = c.game;
     Wizard* wizard = c.wizard;
-    lx::Vec2 at = abovePalm(c);
-    game->runPendingAction([game, wizard, at, v] {
-        game->actionQueued();
-        auto eruption = [game, at] {
-            AnimFire* fire = lx::createObject<AnimFire>(
-                at, 1.0f, lx::act::call([game] { game->actionDone(); }), kAnimType_OnceThenRemove);
-            if (fire && game->scenery)
-                game->showAnimation(fire);
-            else
-                game->actionDone();
-        };
-        if (game->scenery)
-            game->scenery->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(eruption)}));
-        else
-            eruption();
-        float width = game->scenery ? game->scenery->getBoundingBox().size.width : 0;
-        for (int i = 0; i < 10; i++) {
-            float x = width * unit();
-            float y = wizard->height * 0.8f * unit() + 5;
-            game->makeMeteor(x, y, i / 10.0f);
-            if (i != 5) continue;
-            game->runPendingAction([game, v] {
-                for (Enemy* e : game->enemies) {
-                    if (e->shownHealth <= 0 || e->getBuffByType(kBuffType_Phasing)) continue;
-                    e->shownHealth = trunc(e->shownHealth - v);
-                    game->onDamageTarget(e, false);
-                }
-                game->updateHealthBars();
-            });
-        }
-    });
+    queue(c, [game, wizard, v] { erupt(game, wizard, v); });
     for (Enemy* e : game->enemies)
         if (e->health > 0 && !e->getBuffByType(kBuffType_Phasing)) e->health = trunc(e->health - v);
 }
@@ -261,9 +312,9 @@ void earthquake(const Cast& c) {
             stuns.push_back({stun, e});
         }
     }
-    c.game->wizardBashAnimationByQueue();
+    bash(c);
     Game* game = c.game;
-    game->runPendingAction([game, stuns, quake] {
+    queue(c, [game, stuns, quake] {
         SoundManager::get()->playEffect(kSoundEffect_SRumble);
         for (const StunOn& s : stuns)
             s.stun->apply(s.enemy);
@@ -313,18 +364,18 @@ const SpellEffect kEffects[] = {
     {"fountain_of_youth",
      [](const Cast& c) {
          int n = c.board()->destroyGemsOfType(kGemType_Water, c.chain);
-         c.wizard->heal(trunc(2 * n * c.hm), kColor_HealText, false);
+         healShown(c, trunc(2 * n * c.hm));
      },
      Ending::Aura},
-    {"focus", [](const Cast& c) { c.wizard->addBuff(Buff::createSpellFocus(), true); }, Ending::Aura},
+    {"focus", [](const Cast& c) { grant(c, c.wizard, Buff::createSpellFocus()); }, Ending::Aura},
     {"channel",
      [](const Cast& c) {
-         c.wizard->addBuff(Buff::createKingsCourt(), true);
+         grant(c, c.wizard, Buff::createKingsCourt());
          pose(c, "mystic");
      },
      Ending::Flash},
-    {"phase", [](const Cast& c) { c.wizard->addBuff(Buff::createPhasing(), true); }, Ending::Aura},
-    {"fury", [](const Cast& c) { c.wizard->addBuff(Buff::createFury(), true); }, Ending::Aura},
+    {"phase", [](const Cast& c) { grant(c, c.wizard, Buff::createPhasing()); }, Ending::Aura},
+    {"fury", [](const Cast& c) { grant(c, c.wizard, Buff::createFury()); }, Ending::Aura},
     {"fireball", [](const Cast& c) { projectile(c, trunc(9 * c.m), kProjectileType_Fire); }, Ending::Flash},
     {"mud_shield", mudShield, Ending::Aura},
     {"nature_call",
@@ -349,15 +400,15 @@ const SpellEffect kEffects[] = {
      Ending::Flash},
     {"cleanse",
      [](const Cast& c) {
-         SoundManager::get()->playEffect(kSoundEffect_SHeal);
-         c.wizard->heal(trunc(3 * c.hm), kColor_HealText, false);
+         sound(c, kSoundEffect_SHeal);
+         healShown(c, trunc(3 * c.hm));
          c.board()->scramble(c.chain);
      },
      Ending::Aura},
     {"lightning_bolt", lightningBolt, Ending::Flash},
     {"chill",
      [](const Cast& c) {
-         if (Enemy* t = c.target()) t->addBuff(Buff::createFreeze(2), true);
+         if (Enemy* t = c.target()) grant(c, t, Buff::createFreeze(2));
      },
      Ending::Aura},
     {"firewisp", [](const Cast& c) { projectile(c, trunc(6 * c.m), kProjectileType_Fire); }, Ending::Flash},
@@ -365,10 +416,8 @@ const SpellEffect kEffects[] = {
      [](const Cast& c) {
          int h = healSilently(c, trunc(5 * c.hm));
          Wizard* wizard = c.wizard;
-         projectile(c, trunc(5 * c.m), kProjectileType_Fire, [wizard, h] {
-             wizard->health -= h;
-             wizard->heal(h, kColor_HealText, false);
-         });
+         projectile(c, trunc(5 * c.m), kProjectileType_Fire,
+                    [wizard, h] { wizard->showHeal(h, kColor_HealText); });
      },
      Ending::Flash},
     {"volcanic", volcanic, Ending::Flash},
@@ -382,7 +431,7 @@ const SpellEffect kEffects[] = {
     {"purify",
      [](const Cast& c) {
          c.board()->createRandomCrystalGems(1 + static_cast<int>(lrand48() % 3), c.chain);
-         SoundManager::get()->playEffect(kSoundEffect_SRainbow);
+         sound(c, kSoundEffect_SRainbow);
      },
      Ending::Aura},
     {"smelt",
@@ -395,43 +444,51 @@ const SpellEffect kEffects[] = {
      [](const Cast& c) {
          projectile(c, trunc(3 * c.m), kProjectileType_Ice);
          if (lrand48() % 7 <= 3)
-             if (Enemy* t = c.target()) t->addBuff(Buff::createFreeze(2), true);
+             if (Enemy* t = c.target()) grant(c, t, Buff::createFreeze(2));
      },
      Ending::Flash},
     {"ice_shard",
      [](const Cast& c) {
          projectile(c, trunc(3 * c.m), kProjectileType_Ice);
-         if (Enemy* t = c.target()) t->addBuff(Buff::createFreeze(2), true);
+         if (Enemy* t = c.target()) grant(c, t, Buff::createFreeze(2));
      },
      Ending::Flash},
     {"dragon_breath",
      [](const Cast& c) {
+         float breath = 7 * c.m;
+         std::vector<Enemy*> burnt;
          for (Enemy* e : c.game->enemies) {
              if (e->health <= 0) continue;
-             e->shownHealth = trunc(e->shownHealth - 7 * c.m);
-             e->health = trunc(e->health - 7 * c.m);
-             c.game->onDamageTarget(e, false);
+             e->health = trunc(e->health - breath);
+             burnt.push_back(e);
          }
-         c.game->updateHealthBars();
+         Game* game = c.game;
+         c.show([game, burnt, breath] {
+             for (Enemy* e : burnt) {
+                 e->shownHealth = trunc(e->shownHealth - breath);
+                 game->onDamageTarget(e, false);
+             }
+             game->updateHealthBars();
+         });
      },
      Ending::Aura},
     {"zap",
      [](const Cast& c) {
          if (c.game->enemies.empty()) return;
          int i = c.game->getNextAliveEnemy(static_cast<int>(lrand48() % c.game->enemies.size()));
-         c.game->wizardBashAnimationByQueue();
-         c.game->makeLightning(c.game->enemies[i], trunc(10 * c.m));
+         bash(c);
+         lightning(c, c.game->enemies[i], trunc(10 * c.m));
      },
      Ending::Flash},
     {"stun_strike",
      [](const Cast& c) {
-         c.game->wizardBashAnimationByQueue();
+         bash(c);
          Enemy* target = c.target();
          if (!target) return;
          Buff* stun = Buff::createStun();
          target->addBuff(stun, false);
          Game* game = c.game;
-         game->runPendingAction([game, target, stun] {
+         queue(c, [game, target, stun] {
              SoundManager::get()->playEffect(kSoundEffect_PHEarth);
              game->makeCracks(target);
              stun->apply(target);
@@ -441,9 +498,9 @@ const SpellEffect kEffects[] = {
     {"earthquake", earthquake, Ending::Flash},
     {"lightning_storm",
      [](const Cast& c) {
-         c.game->wizardBashAnimationByQueue();
+         bash(c);
          for (Enemy* e : c.game->enemies)
-             if (e->health > 0) c.game->makeLightning(e, trunc((3 + lrand48() % 8) * c.m));
+             if (e->health > 0) lightning(c, e, trunc((3 + lrand48() % 8) * c.m));
      },
      Ending::Flash},
 };
@@ -465,14 +522,12 @@ void flashTile(Game* game, Spell* spell) {
         lx::act::sequence({lx::act::easeOut(lx::act::fadeOut(0.5), 0.5f), lx::act::removeSelf()}));
 }
 
-} // namespace
-
-void DoSpell::run(Game* game, Spell* spell, Chain* chain, bool playerCast) {
+void cast(Game* game, Spell* spell, Chain* chain, bool playerCast, Displays* later) {
     Wizard* wizard = game->wizard;
     float m = wizard->getBuffByType(kBuffType_Fury) ? 2.0f : 1.0f;
     bool focused = wizard->getBuffByType(kBuffType_SpellFocus) != nullptr;
     if (focused) m *= 1.5f;
-    Cast cast{game, spell, chain, wizard, m, focused ? 1.5f : 1.0f};
+    Cast c{game, spell, chain, wizard, m, focused ? 1.5f : 1.0f, later};
     bool repeat = wizard->getBuffByType(kBuffType_KingsCourt) != nullptr;
 
     Ending ending = Ending::Aura;
@@ -484,15 +539,21 @@ void DoSpell::run(Game* game, Spell* spell, Chain* chain, bool playerCast) {
         }
     }
     if (found) {
-        found->effect(cast);
+        found->effect(c);
         ending = found->ending;
     } else {
         printf("No spell definition found for %s.\n", spell->name.c_str());
     }
-    if (ending == Ending::Aura) pose(cast, "spell_aura");
-    flashTile(game, spell);
+    if (ending == Ending::Aura) pose(c, "spell_aura");
+    c.show([game, spell] { flashTile(game, spell); });
     if (playerCast && repeat) {
         for (int i = 0; i < 2; i++)
-            if (game->setSelected(game->selected)) DoSpell::run(game, spell, chain, false);
+            if (game->setSelected(game->selected)) cast(game, spell, chain, false, later);
     }
+}
+
+} // namespace
+
+void DoSpell::run(Game* game, Spell* spell, Chain* chain, bool playerCast) {
+    cast(game, spell, chain, playerCast, nullptr);
 }

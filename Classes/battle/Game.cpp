@@ -135,6 +135,12 @@ bool Game::init() {
     grid->setPosition(W / 2, B + (T - U - B) / 2);
     grid->setActive(true);
     grid->setCastReceiver([this](Chain* chain) { return onCastSpell(chain); });
+    grid->setCastDoneObserver([this] {
+        if (!arenaDocumentAfterCast) return;
+        ArenaDocument doc = std::move(*arenaDocumentAfterCast);
+        arenaDocumentAfterCast.reset();
+        writeArenaDocument(doc);
+    });
     addChild(grid);
 
     inventory = lx::Node::create();
@@ -168,6 +174,9 @@ void Game::onSelect() {
 void Game::onDeselect() {
     SoundManager::get()->stopHum();
     SoundManager::get()->stopPTravel();
+    // The screen's displays stop with it and would never report their end: whatever they held back
+    // goes, as at the start of the next round.
+    clearActionQueue();
 }
 
 bool Game::confirmLeave() {
@@ -230,14 +239,15 @@ void Game::setup() {
     lx::Vec2 at = wizard->node->getPosition();
     layout.meleePoint = {at.x + 100 * sigma, at.y + 8 * sigma};
 
-    pendingCount = 0;
-    pendingActions.clear();
+    clearActionQueue();
     grid->scramble(nullptr);
     updateHealthBars();
 }
 
 void Game::startRound(RoundDef* def) {
     setup();
+    // A map level has no arena stage, whatever the arena left behind.
+    stage = -1;
     Tutorial::cancelAll();
     wizard->spells.clear();
     for (int i = 0; i < SaveData::kSlotCount; i++) {

@@ -8,12 +8,14 @@
 // at once when nothing is in flight, otherwise when the last running animation has ended.
 #pragma once
 
+#include "battle/ArenaDocument.h"
 #include "board/GemType.h"
 #include "shell/ColumnScreen.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,6 @@ struct Touch;
 class TouchListener;
 } // namespace lx
 
-struct ArenaDocument;
 class BasicAnim;
 class Character;
 class Enemy;
@@ -71,7 +72,9 @@ class Game : public ColumnScreen {
     // --- arena (GameArena.cpp) ---------------------------------------------------------------------
     // Resumes the saved run the text holds, or starts a new one (empty or unreadable text).
     void startArena(std::string text);
-    // Stores the run as the arena document, or the empty text once the wizard is dead.
+    // Stores the run as the arena document, or the empty text once the wizard is dead. During a cast
+    // the document is taken at once but written when the board has refilled, so that it holds the
+    // board the player sees.
     void saveArenaState();
     void gotoNextEnemy();
     // The spell choice after a won stage is over: on to the next stage.
@@ -106,12 +109,23 @@ class Game : public ColumnScreen {
     void makeProjectile(Character* source, Character* target, int damage, int kind,
                         std::function<void()> onHit);
     void makeLightning(Character* target, int damage);
+    // How a shot ends: it hits, it misses a phased target, or the wizard's mud shield takes it.
+    enum class ShotEnd { Hits, Misses, Absorbed };
+    // The rules of a shot: a phased target is missed, a hit takes the health now.
+    ShotEnd landShot(Character* target, int damage, bool absorbed);
+    // Shows a shot whose end is already decided, behind whatever is in flight.
+    void showShot(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
+                  ShotEnd end);
+    // Shows a bolt whose damage health already contains.
+    void showLightning(Character* target, int damage);
     // Display only: the spell that calls it applies the damage.
     void makeMeteor(float x, float y, float delay);
     void makeCracks(Character* c);
     void wizardBashAnimationByQueue();
     // Adds a frame animation to the scenery and takes its emptied layer away once its frames are over.
     void showAnimation(BasicAnim* anim, int z = 0);
+    // Forgets what is in flight and what waits for it.
+    void clearActionQueue();
     // Nothing in flight and nothing waiting.
     bool isQueueIdle() const { return pendingCount == 0 && pendingActions.empty(); }
 
@@ -140,6 +154,8 @@ class Game : public ColumnScreen {
     RoundDef* round = nullptr;
     int32_t pendingCount = 0;
     std::deque<std::function<void()>> pendingActions;
+    // The arena document of the cast being resolved, written once the board has refilled.
+    std::optional<ArenaDocument> arenaDocumentAfterCast;
 
     Game() = default;
 
@@ -148,14 +164,13 @@ class Game : public ColumnScreen {
 
   private:
     void resumeArena(const ArenaDocument& doc);
+    void writeArenaDocument(ArenaDocument& doc);
     void onOutcome();
     void showDefeat();
     bool onTargetTouch(lx::Touch* touch);
     bool onBackgroundTouch(lx::Touch* touch);
     bool confirmLeave();
     void dropDialogs();
-    // How a shot ends: it hits, it misses a phased target, or the wizard's mud shield takes it.
-    enum class ShotEnd { Hits, Misses, Absorbed };
     void shoot(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
                bool absorbed);
     void launchProjectile(Character* source, Character* target, int damage, int kind,

@@ -132,6 +132,7 @@ void Game::resumeArena(const ArenaDocument& doc) {
 
 void Game::saveArenaState() {
     if (!wizard || wizard->health < 1) {
+        arenaDocumentAfterCast.reset();
         SaveData::setArenaState("");
         return;
     }
@@ -146,6 +147,15 @@ void Game::saveArenaState() {
     doc.wizardBuffs = buffRecords(*wizard);
     for (const Spell* spell : spellOffers)
         doc.spellPool.push_back(spell ? spell->getId() : "");
+    // The chain's gems are still on the board until the cast returns.
+    if (grid->isResolvingCast()) {
+        arenaDocumentAfterCast = std::move(doc);
+        return;
+    }
+    writeArenaDocument(doc);
+}
+
+void Game::writeArenaDocument(ArenaDocument& doc) {
     for (int col = 0; col < ArenaDocument::kBoardSize; col++)
         for (int row = 0; row < ArenaDocument::kBoardSize; row++) {
             const Gem* gem = grid->get(col, row);

@@ -408,6 +408,7 @@ void Grid::onTouchCancelled(lx::Touch* touch) {
 }
 
 void Grid::castCurrentSpell() {
+    resolvingCast = true;
     bool used = chain && castReceiver && castReceiver(chain);
     if (used) {
         TutorialHook::activate(4);
@@ -427,6 +428,8 @@ void Grid::castCurrentSpell() {
     }
     currentTouch = kNoTouch;
     refill();
+    resolvingCast = false;
+    if (castDoneObserver) castDoneObserver();
 }
 
 void Grid::cancelCurrentSpell() {

@@ -72,6 +72,11 @@ class Grid : public lx::Layer {
     static constexpr const char* kHumStarted = "hum started";
     static constexpr const char* kHumStopped = "hum stopped";
     void setSoundObserver(SoundObserver observer) { soundObserver = std::move(observer); }
+    // Told once a used chain's gems are gone and the board has refilled: the board the player now sees.
+    using CastDoneObserver = std::function<void()>;
+    void setCastDoneObserver(CastDoneObserver observer) { castDoneObserver = std::move(observer); }
+    // From handing a released chain to the cast receiver until the board has refilled behind it.
+    bool isResolvingCast() const { return resolvingCast; }
 
     // --- board transformations ------------------------------------------------------------------------
     // Cells of `chain` are never touched by these; a null chain protects nothing.
@@ -129,5 +134,7 @@ class Grid : public lx::Layer {
     int pressCol = 0, pressRow = 0;
     bool pressOnHead = false;
     bool pressMovedChain = false;
+    CastDoneObserver castDoneObserver;
+    bool resolvingCast = false;
     lx::TouchListener* listener = nullptr;
 };

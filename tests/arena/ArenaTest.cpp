@@ -5,6 +5,7 @@
 #include "battle/Character.h"
 #include "battle/Game.h"
 #include "board/Grid.h"
+#include "data/LevelManager.h"
 #include "data/Monster.h"
 #include "data/SaveData.h"
 #include "data/Spell.h"
@@ -97,6 +98,17 @@ TEST_F(ArenaTest, TheBarsArenaButtonLeadsStraightIntoTheBattleWithTheBarHidden) 
     EXPECT_LT(controller()->getNavigationBar()->getPositionY(), 0);
     EXPECT_EQ(game()->stage, 0);
     EXPECT_FALSE(SaveData::getArenaState().empty());
+}
+
+TEST_F(ArenaTest, AMapLevelPlayedAfterTheArenaHasNoStage) {
+    enter(document(4, false, R"([{"name":"goblin_axe","health":5,"attack_clock":1,"buffs":[]}])", 20));
+    EXPECT_EQ(game()->stage, 4);
+    controller()->setState(kState_Map);
+    settle();
+    controller()->startRound(LevelManager::get()->getByName("3"));
+    settle();
+    EXPECT_EQ(controller()->getState(), kState_Game);
+    EXPECT_EQ(game()->stage, -1);
 }
 
 TEST_F(ArenaTest, ResumingAfterAnEnemyTurnRestoresHealthClocksBuffsAndBoardWithThePlayerToMove) {

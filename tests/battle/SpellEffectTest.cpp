@@ -318,7 +318,7 @@ TEST_F(SpellEffectTest, WhispersCastsTheOtherSpellsAndClearsTheAir) {
     setBoard([](int c, int r) { return static_cast<GemType>(1 + (c * 5 + r) % 4); });
     ASSERT_GT(countOutsideChain(kGemType_Air), 0);
     Spell* whispers = spell("whispers_in_the_wind");
-    // The player's chain is freed when the cast returns, before the queued casts have run.
+    // The player's chain is freed when the cast returns, before the whispered spells are shown.
     std::vector<Chain>* drawn = new std::vector<Chain>{
         {2, 0, kGemType_Air, nullptr}, {1, 0, kGemType_Air, nullptr}, {0, 0, kGemType_Air, nullptr}};
     (*drawn)[0].next = &(*drawn)[1];
@@ -327,11 +327,37 @@ TEST_F(SpellEffectTest, WhispersCastsTheOtherSpellsAndClearsTheAir) {
     DoSpell::run(game, whispers, drawn->data(), true);
     delete drawn;
     EXPECT_EQ(countOutsideChain(kGemType_Air), 0) << "the air goes at once";
-    EXPECT_EQ(enemy(0)->health, 40) << "the other spells wait for what is in flight";
+    EXPECT_EQ(enemy(0)->health, 40 - 9 - 6) << "the other spells take effect at once";
+    EXPECT_EQ(enemy(0)->shownHealth, 40) << "and are shown behind what is in flight";
     game->actionDone();
     ASSERT_TRUE(settle());
     EXPECT_EQ(enemy(0)->health, 40 - 9 - 6);
     EXPECT_EQ(enemy(0)->shownHealth, 40 - 9 - 6);
+}
+
+TEST_F(SpellEffectTest, AMonsterTheWhisperedSpellsKillNeverActs) {
+    // The archer shoots every turn; fireball and firewisp kill it between them, whatever their order.
+    start({{"test_archer"}}, {"whispers_in_the_wind", "fireball", "firewisp"});
+    enemy(0)->health = enemy(0)->shownHealth = 15;
+    DoSpell::run(game, spell("whispers_in_the_wind"), line(kGemType_Air, 3), true);
+    game->onWizardTurnOver();
+    EXPECT_EQ(enemy(0)->health, 0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(wizard()->health, 30);
+    EXPECT_EQ(enemy(0)->shownHealth, 0);
+}
+
+TEST_F(SpellEffectTest, AWhisperedSpellWithNoOneLeftStandingIsSkipped) {
+    start({{"test_dummy"}}, {"whispers_in_the_wind", "fireball", "firewisp", "heal"});
+    enemy(0)->health = enemy(0)->shownHealth = 6;
+    wizard()->health = wizard()->shownHealth = 10;
+    DoSpell::run(game, spell("whispers_in_the_wind"), line(kGemType_Air, 3), true);
+    // Whichever damage spell comes first kills; what follows it finds no one standing.
+    EXPECT_TRUE(enemy(0)->health == -3 || enemy(0)->health == 0) << enemy(0)->health;
+    EXPECT_TRUE(wizard()->health == 10 || wizard()->health == 17) << wizard()->health;
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(enemy(0)->shownHealth, enemy(0)->health);
+    EXPECT_EQ(wizard()->shownHealth, wizard()->health);
 }
 
 TEST_F(SpellEffectTest, KingsCourtRepeatsTheNextCastButNotItself) {

@@ -1,6 +1,7 @@
 // Runs every script of tests/scenarios against the real game binary. A script speaks of what a
 // player sees: element names from the dump, the screen, the open dialog, the saved settings.
-//   tap NAME | drag NAME NAME | wait S | settle       act (positions looked up in a fresh dump)
+//   tap NAME | drag NAME NAME | wait S | settle       act (positions looked up in a fresh dump; a
+//                                                     tapped NAME of several words is the rest of the line)
 //   tap X Y                                           a tap at a point in design points
 //   play win | play lose                              draw chains until the battle ends that way
 //   play win taps | move taps | taps COL ROW ...      the same by tapping each cell, then the head
@@ -9,6 +10,7 @@
 //   move                                              one chain, as play win would draw it
 //   chain COL ROW COL ROW ...                         a chain through those cells of the board
 //   arena                                             the navigation bar's arena button
+//   start LEVEL                                       the level's play button
 //   restart                                           quit and start the game again on the same data
 //   remember NAME | expect same NAME                  keep the battle's state, compare with it later
 //   expect stage N                                    the arena stage of the battle
@@ -90,9 +92,10 @@ class Scenario {
                 cells.push_back({std::stoi(w[i]), std::stoi(w[i + 1])});
             return tapChain(cells);
         }
-        if (verb == "tap" && w.size() == 2) {
+        if (verb == "tap" && w.size() != 3) {
+            // A name may hold spaces ("button:Go to map"): it is the rest of the line.
             ElementBox e;
-            if (!locate(w[1], e)) return false;
+            if (!locate(join({w.begin() + 1, w.end()}), e)) return false;
             return command("tap " + num(e.x) + " " + num(e.y));
         }
         if (verb == "drag" && w.size() == 3) {
@@ -105,7 +108,8 @@ class Scenario {
         if (verb == "move" && w.size() == 2 && w[1] == "taps") return move(true);
         if (verb == "play" && w.size() == 2 && w[1] == "stage") return playStage();
         if (verb == "move" && w.size() == 1) return move();
-        if ((verb == "chain" && w.size() >= 5 && w.size() % 2 == 1) || (verb == "arena" && w.size() == 1))
+        if ((verb == "chain" && w.size() >= 5 && w.size() % 2 == 1) || (verb == "arena" && w.size() == 1) ||
+            (verb == "start" && w.size() == 2))
             return command(join(w));
         if (verb == "restart" && w.size() == 1) {
             if (player->quit() != 0) return fail("the game did not end cleanly");
