@@ -69,7 +69,10 @@ Game* Game::get() {
 }
 
 Game::~Game() {
-    if (instance == this) instance = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        LongPress::setExplainer(nullptr);
+    }
     // The spell icons outlive the screen; their listeners must not call back into it.
     for (lx::TouchListener* listener : inventoryListeners)
         if (lx::Node* owner = listener->getNode()) owner->removeTouchListener(listener);
