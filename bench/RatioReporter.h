@@ -11,23 +11,30 @@
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     struct Times {
-        double cpu = 0, real = 0;
+        double cpu = 0, real = 0, process = 0; // process: the `process_cpu_ms` counter, when set
     };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[baseName(run.benchmark_name())] = {run.GetAdjustedCPUTime(),
-                                                          run.GetAdjustedRealTime()};
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                auto counter = run.counters.find("process_cpu_ms");
+                times_[baseName(run.benchmark_name())] = {
+                    run.GetAdjustedCPUTime(), run.GetAdjustedRealTime(),
+                    counter == run.counters.end() ? 0 : double(counter->second)};
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    // Prints "label: ours / peer" for CPU and wall time; nothing when either did not run.
+    // Prints "label: ours / peer" for the submitting thread's CPU, the wall time and (when both
+    // counted it) the whole process's CPU; the goal holds when the wall and process ratios meet it.
     void printRatio(const char* label, const std::string& ours, const std::string& peer, double goal) const {
         auto a = times_.find(ours), b = times_.find(peer);
         if (a == times_.end() || b == times_.end() || b->second.cpu <= 0 || b->second.real <= 0) return;
         double cpu = a->second.cpu / b->second.cpu, real = a->second.real / b->second.real;
-        std::printf("%s: %s / %s  CPU time ratio %.3f, wall time ratio %.3f (goal at most %.2f: %s)\n", label,
-                    ours.c_str(), peer.c_str(), cpu, real, goal, cpu <= goal ? "met" : "not met");
+        double process = b->second.process > 0 ? a->second.process / b->second.process : 0;
+        bool met = real <= goal && (process == 0 || process <= goal);
+        std::printf("%s: %s / %s  thread CPU ratio %.3f, wall time ratio %.3f, process CPU ratio %.3f "
+                    "(goal at most %.2f by wall and process CPU: %s)\n",
+                    label, ours.c_str(), peer.c_str(), cpu, real, process, goal, met ? "met" : "not met");
     }
 
     // Wall time only, for benchmarks that time whole processes by hand.

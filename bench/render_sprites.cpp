@@ -1,8 +1,10 @@
-// CPU time per frame to update and submit 10,000 moving sprites from one atlas page, side by side with
-// SDL2's own renderer drawing the same 10,000 textured rectangles (SDL_RenderCopy). Both draw into a
-// window of SDL's offscreen video driver (Mesa's software GL), so the comparison runs without a
-// display; each frame moves every sprite, draws and presents. "CPU" is the time of the thread that
-// updates and submits; Mesa's rasteriser threads show only in the wall time.
+// Time per frame to update and draw 10,000 moving sprites from one atlas page, side by side with SDL2's
+// own renderer drawing the same 10,000 textured rectangles (SDL_RenderCopy). Both draw into a window of
+// SDL's offscreen video driver (Mesa's software GL), so the comparison runs without a display. Both
+// sides do the same work: each frame moves every sprite, draws, presents and waits until the frame is
+// finished (the offscreen swap does not wait), and both filter linearly. "CPU" is the time of the
+// submitting thread; `process_cpu_ms` is the whole process's CPU per frame, Mesa's rasteriser threads
+// included.
 #include "RatioReporter.h"
 
 #include "engine/core/Director.h"
@@ -14,6 +16,9 @@
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +62,27 @@ std::vector<Mover> movers() {
         s = {next() * kWidth, next() * kHeight, next() * 4 - 2, next() * 4 - 2, int(next() * 256)};
     return m;
 }
+
+// CPU seconds of the whole process so far, every thread counted.
+double processCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// The process's CPU per frame of the timed loop, set up and tear-down left out.
+class ProcessCpu {
+  public:
+    ProcessCpu() : start_(processCpuSeconds()) {}
+    void report(benchmark::State& state) const {
+        if (state.iterations() > 0)
+            state.counters["process_cpu_ms"] =
+                (processCpuSeconds() - start_) * 1e3 / double(state.iterations());
+    }
+
+  private:
+    double start_;
+};
 
 void step(Mover& s) {
     s.x += s.vx;
@@ -110,6 +136,7 @@ void BM_LumivexSprites(benchmark::State& state) {
             sprites.push_back(sprite);
         }
         lx::AutoreleasePool::drain();
+        ProcessCpu cpu;
         for (auto _ : state) {
             for (int i = 0; i < kSprites; ++i) {
                 step(m[size_t(i)]);
@@ -117,7 +144,9 @@ void BM_LumivexSprites(benchmark::State& state) {
             }
             director->drawScene();
             SDL_GL_SwapWindow(window);
+            glFinish();
         }
+        cpu.report(state);
         state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
         state.counters["quads"] = renderer.lastFrame().quads;
         director->reset();
@@ -136,6 +165,7 @@ void BM_LumivexSprites(benchmark::State& state) {
 void sdlSprites(benchmark::State& state, const char* driver) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear"); // as our pages filter
     SDL_Window* window = SDL_CreateWindow("sdl", 0, 0, kWidth, kHeight, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!renderer) {
@@ -158,6 +188,7 @@ void sdlSprites(benchmark::State& state, const char* driver) {
         int f = m[size_t(i)].frame;
         sources[size_t(i)] = {f % 16 * kCell, f / 16 * kCell, kCell, kCell};
     }
+    ProcessCpu cpu;
     for (auto _ : state) {
         for (int i = 0; i < kSprites; ++i) {
             Mover& s = m[size_t(i)];
@@ -170,7 +201,10 @@ void sdlSprites(benchmark::State& state, const char* driver) {
         for (int i = 0; i < kSprites; ++i)
             SDL_RenderCopyF(renderer, page, &sources[size_t(i)], &rects[size_t(i)]);
         SDL_RenderPresent(renderer);
+        // The renderer's context is current on this thread, whichever GL flavour SDL picked.
+        glFinish();
     }
+    cpu.report(state);
     SDL_DestroyTexture(page);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

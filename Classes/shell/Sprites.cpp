@@ -38,5 +38,7 @@ int RegisterAtlasFrames(lx::Atlas* atlas) {
         lx::SpriteFrameCache::get()->add(region.name + ".png", frame);
         ++added;
     }
+    // Most colour layers sit among sprites of the first page: drawn with its white patch, they batch.
+    lx::TextureCache::get()->setDefaultWhite(atlas->pageTexture(0));
     return added;
 }

@@ -12,10 +12,7 @@
 
 namespace lx {
 
-// Batching rule: consecutive quads that share texture, program state and blend mode are one draw
-// call with one vertex-buffer upload. A different texture, program state or blend mode, a full
-// buffer (kMaxQuads) or a scissor change flushes. Untextured quads use the white texel, so colour
-// layers and lines batch with sprites that happen to use it too.
+// Batches follow the shared rule of Batch.h; each one is a draw call with one vertex-buffer upload.
 
 GLRenderer::~GLRenderer() {
     if (!gl::available()) return;
@@ -71,7 +68,7 @@ Rect GLRenderer::worldToPixels(const Rect& world) const {
 }
 
 void GLRenderer::beginFrame(Color4B clear) {
-    current_ = {};
+    batcher_.beginFrame();
     uploads_ = 0;
     count_ = 0;
     inFrame_ = true;
@@ -116,19 +113,15 @@ void GLRenderer::beginFrame(Color4B clear) {
 }
 
 void GLRenderer::submit(const Quad& quad, Texture* texture, ProgramState* state, BlendMode blend) {
-    if (!texture) texture = TextureCache::get()->white();
-    if (count_ > 0 && (texture != texture_ || state != state_ || blend != blend_ || count_ == kMaxQuads))
-        flush();
-    texture_ = texture;
-    state_ = state;
-    blend_ = blend;
-    quads_[count_++] = quad;
-    ++current_.quads;
+    Quad resolved = quad;
+    if (batcher_.add(resolved, texture, state, blend)) flush();
+    drawing_ = batcher_.key();
+    quads_[count_++] = resolved;
 }
 
 void GLRenderer::flush() {
     if (count_ == 0) return;
-    Program* program = state_ ? state_->getProgram() : nullptr;
+    Program* program = drawing_.state ? drawing_.state->getProgram() : nullptr;
     if (!program || !program->getHandle()) program = Program::defaultProgram();
     // All the state of a draw call is set for each one: textures and programs made between batches
     // (a glyph page, the white texel) change GL's bindings behind the renderer's back, and these few
@@ -136,9 +129,9 @@ void GLRenderer::flush() {
     glUseProgram(program->getHandle());
     int mvp = program->uniformLocation("u_mvp");
     if (mvp >= 0) glUniformMatrix4fv(mvp, 1, GL_FALSE, mvp_);
-    if (state_ && state_->getProgram() == program) state_->apply();
-    glBindTexture(GL_TEXTURE_2D, texture_->getHandle());
-    switch (blend_) {
+    if (drawing_.state && drawing_.state->getProgram() == program) drawing_.state->apply();
+    glBindTexture(GL_TEXTURE_2D, drawing_.texture->getHandle());
+    switch (drawing_.blend) {
     case BlendMode::Normal:
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         break;
@@ -155,7 +148,6 @@ void GLRenderer::flush() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count_ * sizeof(Quad)), quads_.get(), GL_STREAM_DRAW);
     ++uploads_;
     glDrawElements(GL_TRIANGLES, GLsizei(count_ * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++current_.drawCalls;
     count_ = 0;
 }
 
@@ -166,6 +158,7 @@ void GLRenderer::applyScissor() {
 
 void GLRenderer::pushScissor(const Rect& worldRect) {
     flush();
+    batcher_.breakBatch();
     Rect px = worldToPixels(worldRect);
     const Rect& below = scissors_.empty() ? viewport_ : scissors_.back();
     float x0 = std::max(px.minX(), below.minX()), y0 = std::max(px.minY(), below.minY());
@@ -176,6 +169,7 @@ void GLRenderer::pushScissor(const Rect& worldRect) {
 
 void GLRenderer::popScissor() {
     flush();
+    batcher_.breakBatch();
     if (scissors_.size() > 1) scissors_.pop_back();
     applyScissor();
 }
@@ -183,8 +177,11 @@ void GLRenderer::popScissor() {
 void GLRenderer::endFrame() {
     flush();
     inFrame_ = false;
-    last_ = current_;
+    last_ = batcher_.stats();
     lastUploads_ = uploads_;
+    // Without a flush the driver queues frame after frame on paths whose swap does not wait (offscreen,
+    // headless), and its memory grows by a frame's worth of commands and vertices each time.
+    glFlush();
     gl::checkErrors("GLRenderer::endFrame");
 }
 

@@ -48,11 +48,10 @@ class GLRenderer : public Renderer {
     float mvp_[16] = {};
     std::unique_ptr<Quad[]> quads_; // left uninitialised: pages are touched only as quads arrive
     unsigned count_ = 0;
-    Texture* texture_ = nullptr;
-    ProgramState* state_ = nullptr;
-    BlendMode blend_ = BlendMode::Normal;
+    Batcher batcher_;
+    BatchKey drawing_;           // the key of the quads held
     std::vector<Rect> scissors_; // pixels, each already intersected with the one below
-    FrameStats current_, last_;
+    FrameStats last_;
     unsigned uploads_ = 0, lastUploads_ = 0;
     bool inFrame_ = false;
 };

@@ -12,6 +12,8 @@ namespace {
 
 // Empty pixels kept around every glyph so linear filtering never reaches a neighbour.
 constexpr int kPadding = 2;
+// The white patch in each page's corner: sampled at its centre, filtering reads only white.
+constexpr int kWhitePatch = 4;
 
 // Grows a coverage bitmap by `radius` pixels with a soft one-pixel rim: each output pixel takes the
 // strongest coverage within the disc, fading over the last pixel of distance.
@@ -67,7 +69,7 @@ void GlyphAtlas::clear() {
 
 bool GlyphAtlas::place(int width, int height, int& x, int& y) {
     int w = width + kPadding, h = height + kPadding;
-    if (w > kPageSize || h > kPageSize) return false;
+    if (w > kPageSize - kWhitePatch - kPadding || h > kPageSize) return false;
     if (pages_.empty() || shelfX_ + w > kPageSize) {
         shelfY_ += shelfHeight_;
         shelfX_ = 0;
@@ -77,8 +79,13 @@ bool GlyphAtlas::place(int width, int height, int& x, int& y) {
         Texture* page = Texture::createBlank(kPageSize, kPageSize);
         page->retain();
         page->path_ = "<glyph page>";
+        const std::vector<uint8_t> white(size_t(kWhitePatch) * kWhitePatch * 4, 255);
+        page->updateRegion(0, 0, kWhitePatch, kWhitePatch, white.data());
+        page->setWhiteRegion({kWhitePatch / 2.f / kPageSize, kWhitePatch / 2.f / kPageSize});
         pages_.push_back(page);
-        shelfX_ = shelfY_ = shelfHeight_ = 0;
+        shelfY_ = 0;
+        shelfX_ = kWhitePatch + kPadding;
+        shelfHeight_ = kWhitePatch + kPadding;
     }
     x = shelfX_ + kPadding / 2;
     y = shelfY_ + kPadding / 2;

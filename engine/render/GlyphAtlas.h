@@ -1,6 +1,8 @@
 // Shared glyph pages: every label draws its glyphs from the same few textures, so a screen of text
 // costs few draw calls. A glyph is rasterised once per (font, pixel size, outline width) and packed
-// into the current page on shelves; a full page starts the next one.
+// into the current page on shelves; a full page starts the next one. A page is large enough for one
+// screen's labels at the largest frame, and its corner holds a white patch so that the colour layers
+// drawn between labels batch with them.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +25,7 @@ struct GlyphImage {
 
 class GlyphAtlas {
   public:
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 2048;
     static GlyphAtlas* get();
     // `outlinePixels` > 0 gives the glyph grown by that many pixels (for outlines drawn beneath).
     const GlyphImage& glyph(Font* font, int glyphIndex, float pixelSize, int outlinePixels);

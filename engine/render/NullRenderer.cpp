@@ -1,40 +1,24 @@
 #include "engine/render/Renderer.h"
-#include "engine/render/Texture.h"
 
 namespace lx {
 
 void NullRenderer::beginFrame(Color4B) {
-    current_ = FrameStats();
-    tex_ = nullptr;
-    state_ = nullptr;
-    blend_ = BlendMode::Normal;
-    open_ = false;
-    inBatch_ = 0;
+    batcher_.beginFrame();
 }
 
-// The GL renderer's vertex buffer holds kMaxQuadsPerBatch quads; a full buffer starts a new draw call.
-void NullRenderer::submit(const Quad&, Texture* texture, ProgramState* state, BlendMode blend) {
-    if (!texture) texture = TextureCache::get()->white(); // untextured quads use the white texel
-    if (!open_ || texture != tex_ || state != state_ || blend != blend_ || inBatch_ >= kMaxQuadsPerBatch) {
-        ++current_.drawCalls;
-        open_ = true;
-        inBatch_ = 0;
-        tex_ = texture;
-        state_ = state;
-        blend_ = blend;
-    }
-    ++inBatch_;
-    ++current_.quads;
+void NullRenderer::submit(const Quad& quad, Texture* texture, ProgramState* state, BlendMode blend) {
+    Quad copy = quad;
+    batcher_.add(copy, texture, state, blend);
 }
 
 void NullRenderer::pushScissor(const Rect&) {
-    open_ = false;
+    batcher_.breakBatch();
 }
 void NullRenderer::popScissor() {
-    open_ = false;
+    batcher_.breakBatch();
 }
 void NullRenderer::endFrame() {
-    last_ = current_;
+    last_ = batcher_.stats();
 }
 
 } // namespace lx

@@ -1,10 +1,7 @@
-// Quads in, draw calls out. Batching rule: consecutive quads that share texture, program state and
-// blend mode go out in one draw call with one buffer upload; anything else, or a full buffer, flushes.
-// Untextured quads use the white texel, so they batch with sprites (a null texture and the white texel
-// are the same texture for batching). A scissor change also flushes.
+// Quads in, draw calls out, by the batching rule of Batch.h, which every renderer shares.
 #pragma once
 
-#include "engine/core/Types.h"
+#include "engine/render/Batch.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,30 +11,12 @@ namespace lx {
 class Texture;
 class ProgramState;
 
-// The most quads one draw call takes: what 16-bit indices address at 4 vertices a quad.
-constexpr unsigned kMaxQuadsPerBatch = 16384;
-
-struct QuadVertex {
-    float x, y; // world points
-    float u, v;
-    uint32_t rgba; // premultiplied colour, r in the lowest byte
-};
-
-// Corners in the order bottom-left, bottom-right, top-left, top-right.
-struct Quad {
-    QuadVertex v[4];
-};
-
-struct FrameStats {
-    unsigned drawCalls = 0;
-    unsigned quads = 0;
-};
-
 class Renderer {
   public:
     virtual ~Renderer() = default;
     virtual void beginFrame(Color4B clear) = 0;
-    // Texture null means the white texel; programState null means the default program.
+    // Texture null means untextured (a white region, see Batch.h); programState null means the default
+    // program.
     virtual void submit(const Quad& quad, Texture* texture, ProgramState* state, BlendMode blend) = 0;
     // Clip rectangle in world points; pushes nest by intersection.
     virtual void pushScissor(const Rect& worldRect) = 0;
@@ -55,7 +34,7 @@ class Renderer {
     virtual bool hasGL() const { return false; }
 };
 
-// Counts what a GL renderer would draw (same batching rule), touches no GL.
+// Counts what a GL renderer would draw (the same Batcher), touches no GL.
 class NullRenderer : public Renderer {
   public:
     void beginFrame(Color4B clear) override;
@@ -66,12 +45,8 @@ class NullRenderer : public Renderer {
     FrameStats lastFrame() const override { return last_; }
 
   private:
-    FrameStats current_, last_;
-    Texture* tex_ = nullptr;
-    ProgramState* state_ = nullptr;
-    BlendMode blend_ = BlendMode::Normal;
-    bool open_ = false;
-    unsigned inBatch_ = 0;
+    Batcher batcher_;
+    FrameStats last_;
 };
 
 } // namespace lx

@@ -133,11 +133,22 @@ Texture* TextureCache::white() {
         return found->second;
     if (found != cached().end()) found->second->handle_ = 0;
     generation = gl::contextGeneration();
-    const unsigned char texel[4] = {255, 255, 255, 255};
-    return fromPixels(kWhiteKey, 1, 1, texel);
+    const unsigned char pixel[4] = {255, 255, 255, 255};
+    Texture* texel = fromPixels(kWhiteKey, 1, 1, pixel);
+    texel->setWhiteRegion({0.5f, 0.5f});
+    return texel;
+}
+
+void TextureCache::setDefaultWhite(Texture* page) {
+    defaultWhite_ = page && page->hasWhiteRegion() ? page : nullptr;
+}
+
+Texture* TextureCache::defaultWhite() {
+    return defaultWhite_ ? defaultWhite_ : white();
 }
 
 void TextureCache::clear() {
+    setDefaultWhite(nullptr);
     for (auto& entry : cached())
         entry.second->release();
     cached().clear();

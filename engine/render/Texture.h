@@ -19,6 +19,14 @@ class Texture : public Ref {
     Size getContentSize() const;
     unsigned getHandle() const { return handle_; } // GL name; 0 under the null renderer
     const std::string& getPath() const { return path_; }
+    // A patch of opaque white texels that untextured quads may sample, so that colour layers and
+    // lines batch with the page's sprites; `uv` is the patch's centre.
+    void setWhiteRegion(Vec2 uv) {
+        white_ = uv;
+        hasWhite_ = true;
+    }
+    bool hasWhiteRegion() const { return hasWhite_; }
+    Vec2 whiteRegion() const { return white_; }
 
     // A texture of the given size with undefined pixels, owned by the caller; glyph pages use it and
     // write every texel they sample.
@@ -35,6 +43,10 @@ class Texture : public Ref {
     // without GL only the size is kept.
     void upload(int width, int height, const uint8_t* premultipliedRgba);
     ~Texture() override;
+
+  private:
+    Vec2 white_;
+    bool hasWhite_ = false;
 };
 
 class TextureCache {
@@ -46,9 +58,17 @@ class TextureCache {
     Texture* load(const std::string& file, bool alreadyPremultiplied = false);
     // A texture from raw RGBA8 pixels (not premultiplied yet), kept under `key`.
     Texture* fromPixels(const std::string& key, int width, int height, const unsigned char* rgba);
-    // The 1x1 white texel that untextured quads use, so they batch with sprites.
+    // The 1x1 white texel.
     Texture* white();
+    // What an untextured quad draws with when no open batch offers a white region: the page named
+    // here (the game names its main atlas page, where most colour layers sit among sprites), else
+    // the white texel.
+    void setDefaultWhite(Texture* page);
+    Texture* defaultWhite();
     void clear();
+
+  private:
+    Texture* defaultWhite_ = nullptr; // a cached page, so the cache keeps it alive until clear()
 };
 
 // Multiplies colour by alpha in place (straight alpha in, premultiplied out).

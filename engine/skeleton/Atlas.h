@@ -11,6 +11,10 @@ namespace lx {
 
 class Texture;
 
+// The region that marks its page's patch of opaque white, which untextured quads draw with so that
+// they batch with the page's sprites (see render/Batch.h).
+constexpr const char* kWhiteRegionName = "white";
+
 struct AtlasPage {
     std::string file; // image file name as written, relative to the atlas's folder
     int width = 0, height = 0;

@@ -10,7 +10,13 @@ Texture* Atlas::pageTexture(int page) {
     AtlasPage& p = pages_[page];
     if (!p.texture) {
         p.texture = TextureCache::get()->load(dir_ + p.file, p.pma);
-        if (p.texture) p.texture->retain();
+        if (!p.texture) return nullptr;
+        p.texture->retain();
+        for (const AtlasRegion& r : regions_) {
+            if (r.page != page || r.name != kWhiteRegionName || p.width <= 0 || p.height <= 0) continue;
+            p.texture->setWhiteRegion(
+                {(r.x + r.width * 0.5f) / float(p.width), (r.y + r.height * 0.5f) / float(p.height)});
+        }
     }
     return p.texture;
 }

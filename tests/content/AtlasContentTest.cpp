@@ -9,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -50,7 +55,28 @@ TEST_F(AtlasContentTest, BothAtlasesHoldTheSameRegions) {
         inHd.insert(r.name);
     EXPECT_EQ(inBase, inHd);
     for (const std::string& name : inBase)
-        expectPair(name);
+        if (name != lx::kWhiteRegionName) expectPair(name); // the white patch is the same at both densities
+}
+
+// One page a density lets a screen's sprites, skeletons and colour layers share one draw call.
+TEST_F(AtlasContentTest, EachDensityIsOnePageWithAPatchOfOpaqueWhite) {
+    for (lx::Atlas* atlas : {base, hd}) {
+        ASSERT_EQ(atlas->pages().size(), 1u);
+        const lx::AtlasRegion* white = atlas->findRegion(lx::kWhiteRegionName);
+        ASSERT_NE(white, nullptr);
+        int w = 0, h = 0, channels = 0;
+        std::string path = content::ResourceDir() + "/atli/" + atlas->pages()[0].file;
+        std::ifstream in(path, std::ios::binary);
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        unsigned char* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
+        ASSERT_NE(pixels, nullptr) << path;
+        for (int y = white->y; y < white->y + white->height; ++y)
+            for (int x = white->x; x < white->x + white->width; ++x)
+                for (int c = 0; c < 4; ++c)
+                    EXPECT_EQ(pixels[(size_t(y) * w + x) * 4 + c], 255) << path << " at " << x << "," << y;
+        stbi_image_free(pixels);
+    }
 }
 
 TEST_F(AtlasContentTest, PagesExistAtTheirDeclaredSizeAndFitTheTextureLimit) {
@@ -61,8 +87,9 @@ TEST_F(AtlasContentTest, PagesExistAtTheirDeclaredSizeAndFitTheTextureLimit) {
             content::PixelSize size = content::PngSize(path);
             EXPECT_EQ(size.width, page.width) << path;
             EXPECT_EQ(size.height, page.height) << path;
-            EXPECT_LE(page.width, 2048) << path;
-            EXPECT_LE(page.height, 2048) << path;
+            // What WebGL 1 and GL ES 2 devices commonly allow.
+            EXPECT_LE(page.width, 4096) << path;
+            EXPECT_LE(page.height, 4096) << path;
         }
         for (const lx::AtlasRegion& r : atlas->regions()) {
             const lx::AtlasPage& page = atlas->pages()[r.page];

@@ -17,8 +17,10 @@ namespace {
 struct Step {
     enum Kind { Quads, PushScissor, PopScissor } kind = Quads;
     int count = 1;
-    int texture = 0; // 0 = none (white texel), 1 = page A, 2 = page B, 3 = the white texel itself
-    int state = 0;   // 0 = default, 1 = program state S
+    // 0 = none (untextured), 1 = page A, 2 = page B, 3 = the white texel itself, 4 = page W, which has
+    // a white patch
+    int texture = 0;
+    int state = 0; // 0 = default, 1 = program state S
     BlendMode blend = BlendMode::Normal;
 };
 
@@ -54,6 +56,9 @@ const BatchCase kCases[] = {
     {"state_change_mid_run", {quads(5, 1), quads(5, 1, 1), quads(5, 1)}, 3, 15},
     {"blend_change", {quads(3, 1), quads(3, 1, 0, BlendMode::Additive)}, 2, 6},
     {"untextured_with_white_texel", {quads(4, 0), quads(4, 3), quads(4, 0)}, 1, 12},
+    {"untextured_joins_a_page_with_a_white_patch", {quads(3, 4), quads(2, 0), quads(3, 4)}, 1, 8},
+    {"untextured_after_a_page_without_one_breaks", {quads(3, 1), quads(2, 0), quads(3, 1)}, 3, 8},
+    {"untextured_with_another_blend_breaks", {quads(3, 4), quads(2, 0, 0, BlendMode::Additive)}, 2, 5},
     {"sprites_then_glyphs_then_sprites", {quads(3, 1), quads(20, 2), quads(3, 1)}, 3, 26},
     {"past_capacity", {quads(int(kCap) + 10, 1)}, 2, kCap + 10},
     {"exactly_capacity", {quads(int(kCap), 1)}, 1, kCap},
@@ -65,7 +70,7 @@ const BatchCase kCases[] = {
 
 class BatchingTest : public GLFrameTest, public ::testing::WithParamInterface<BatchCase> {};
 
-void run(Renderer& r, const BatchCase& c, Texture* a, Texture* b, ProgramState* s) {
+void run(Renderer& r, const BatchCase& c, Texture* a, Texture* b, Texture* w, ProgramState* s) {
     Quad q{};
     r.beginFrame(Color4B(0, 0, 0, 255));
     for (const Step& step : c.steps) {
@@ -75,6 +80,7 @@ void run(Renderer& r, const BatchCase& c, Texture* a, Texture* b, ProgramState* 
         Texture* tex = step.texture == 1   ? a
                        : step.texture == 2 ? b
                        : step.texture == 3 ? TextureCache::get()->white()
+                       : step.texture == 4 ? w
                                            : nullptr;
         for (int i = 0; i < step.count; ++i)
             r.submit(q, tex, step.state ? s : nullptr, step.blend);
@@ -86,17 +92,19 @@ TEST_P(BatchingTest, DrawCallsFollowTheRule) {
     const BatchCase& c = GetParam();
     Texture* a = texture("page-a", 2, 2, std::vector<uint32_t>(4, rgba(1, 2, 3)));
     Texture* b = texture("page-b", 2, 2, std::vector<uint32_t>(4, rgba(3, 2, 1)));
+    Texture* w = texture("page-w", 2, 2, std::vector<uint32_t>(4, rgba(255, 255, 255)));
+    w->setWhiteRegion({0.5f, 0.5f});
     ProgramState* s = ProgramState::create(Program::defaultProgram());
 
     auto* gl = dynamic_cast<GLRenderer*>(renderer());
     ASSERT_NE(gl, nullptr);
-    run(*gl, c, a, b, s);
+    run(*gl, c, a, b, w, s);
     EXPECT_EQ(gl->lastFrame().drawCalls, c.drawCalls) << c.name << " (GL)";
     EXPECT_EQ(gl->lastFrame().quads, c.quads) << c.name << " (GL)";
     EXPECT_EQ(gl->lastFrameUploads(), c.drawCalls) << c.name << ": one buffer upload per batch";
 
     NullRenderer null;
-    run(null, c, a, b, s);
+    run(null, c, a, b, w, s);
     EXPECT_EQ(null.lastFrame().drawCalls, c.drawCalls) << c.name << " (null)";
     EXPECT_EQ(null.lastFrame().quads, c.quads) << c.name << " (null)";
 }
@@ -118,7 +126,29 @@ TEST_F(GLFrameTest, ASceneOfSpritesLayersAndLabelsBatchesByPage) {
     scene()->addChild(label);
     scene()->addChild(ColorLayer::create(Color4B(10, 10, 10, 255), 20, 20));
     Frame f = draw();
-    EXPECT_EQ(f.stats.drawCalls, 3u) << "sprites, glyphs, the colour layer";
+    EXPECT_EQ(f.stats.drawCalls, 2u)
+        << "sprites, then glyphs with the colour layer on their page's white patch";
+}
+
+TEST_F(GLFrameTest, AColourLayerOnAPagesWhitePatchKeepsItsColour) {
+    // A page whose only white texels are in its top-right corner: a layer drawn anywhere else on it
+    // would come out tinted.
+    std::vector<uint32_t> texels(64, rgba(0, 0, 255));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 6; x < 8; ++x)
+            texels[size_t(y) * 8 + x] = rgba(255, 255, 255);
+    Texture* page = texture("patch-page", 8, 8, texels);
+    page->setWhiteRegion({7 / 8.f, 1 / 8.f});
+    Sprite* sprite = Sprite::createWithFrame(SpriteFrame::create(page, Rect(0, 4, 4, 4)));
+    sprite->setPosition(20, 20);
+    scene()->addChild(sprite);
+    ColorLayer* layer = ColorLayer::create(Color4B(200, 120, 40, 255), 30, 30);
+    layer->setPosition(100, 100);
+    scene()->addChild(layer);
+    Frame f = draw();
+    EXPECT_EQ(f.stats.drawCalls, 1u);
+    EXPECT_TRUE(f.at(115, 115).near({200, 120, 40, 255})) << f.at(115, 115);
+    EXPECT_TRUE(f.at(20, 20).near({0, 0, 255, 255})) << f.at(20, 20);
 }
 
 } // namespace

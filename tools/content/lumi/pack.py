@@ -1,18 +1,25 @@
-"""Packs named pictures into atlas pages and writes the atlas text (4.x region form).
+"""Packs named pictures into one atlas page and writes the atlas text (4.x region form).
 
-Pictures are trimmed to their visible pixels, placed by a skyline bottom-left packer in a fixed order
-(tallest first, then by name) so that the same input always gives the same pages, and their edge
-pixels are copied one pixel outward so linear filtering never pulls in a neighbour or transparent gap.
+Every picture of a density goes on one page, so that a screen's sprites, skeletons and effects share a
+texture and batch into few draw calls; the page may grow to 4096 x 4096 (what WebGL 1 and GL ES 2
+devices commonly allow) and is cut to the height it uses. Pictures are trimmed to their visible
+pixels, placed by a skyline bottom-left packer in a fixed order (tallest first, then by name) so that
+the same input always gives the same page, and their edge pixels are copied one pixel outward so
+linear filtering never pulls in a neighbour or transparent gap. The page also holds a small patch of
+opaque white, the region named WHITE, which colour layers draw with so they batch with sprites.
 """
 import os
 import subprocess
+import tempfile
 
 import numpy as np
 from PIL import Image
 
 EXTRUDE = 1
 GAP = 1
-MAX_PAGE = 2048
+MAX_PAGE = 4096
+WHITE = "white"
+WHITE_SIZE = 4
 
 
 def trim_box(img):
@@ -79,80 +86,84 @@ def _extrude(img):
 
 
 def _try_pack(items, pw, ph):
-    """items: list of (name, trimmed image). Returns [(page, name, x, y)] or None if they need more pages."""
-    placed, pages = [], [Skyline(pw, ph)]
+    """items: list of (name, trimmed image). Returns [(name, x, y)], or None when they need a bigger page."""
+    placed, page = [], Skyline(pw, ph)
     for name, img in items:
-        w, h = img.size[0] + 2 * EXTRUDE + GAP, img.size[1] + 2 * EXTRUDE + GAP
-        pos = pages[-1].insert(w, h)
+        pos = page.insert(img.size[0] + 2 * EXTRUDE + GAP, img.size[1] + 2 * EXTRUDE + GAP)
         if pos is None:
-            pages.append(Skyline(pw, ph))
-            pos = pages[-1].insert(w, h)
-            if pos is None:
-                raise ValueError(f"{name} ({img.size}) does not fit a {pw}x{ph} page")
-        placed.append((len(pages) - 1, name, pos[0] + EXTRUDE, pos[1] + EXTRUDE))
-    return placed, len(pages)
+            return None
+        placed.append((name, pos[0] + EXTRUDE, pos[1] + EXTRUDE))
+    return placed
 
 
 def _layout(entries):
-    """Places trimmed entries on as few pages as the sizes allow; returns (page images, placements)."""
+    """Places trimmed entries on the smallest page that holds them all; returns (width, height, placements).
+    The height is cut to what the pictures use (a multiple of four), which GL ES 2 allows for a page
+    that clamps and has no mipmaps."""
     order = sorted(entries, key=lambda e: (-e[1].size[1], -e[1].size[0], e[0]))
     items = [(e[0], e[1]) for e in order]
-    for pw, ph in ((128, 128), (256, 256), (512, 512), (1024, 512), (1024, 1024), (2048, 1024), (2048, 2048)):
-        try:
-            placed, count = _try_pack(items, pw, ph)
-        except ValueError:
-            if (pw, ph) == (MAX_PAGE, MAX_PAGE):
-                raise
-            continue
-        if count == 1 or (pw, ph) == (MAX_PAGE, MAX_PAGE):
+    for pw, ph in ((128, 128), (256, 256), (512, 512), (1024, 512), (1024, 1024), (2048, 1024), (2048, 2048),
+                   (2048, MAX_PAGE), (MAX_PAGE, MAX_PAGE)):
+        placed = _try_pack(items, pw, ph)
+        if placed is not None:
             break
+    else:
+        raise ValueError(f"the pictures do not fit one {MAX_PAGE}x{MAX_PAGE} page")
     info = {e[0]: e for e in entries}
-    pages = [Image.new("RGBA", (pw, ph), (0, 0, 0, 0)) for _ in range(count)]
-    for page, name, x, y in placed:
-        pages[page].paste(_extrude(info[name][1]), (x - EXTRUDE, y - EXTRUDE))
-    if count > 1:
-        # the last page only as tall as it needs to be
-        used = max(y + info[n][1].size[1] + EXTRUDE for p, n, x, y in placed if p == count - 1)
-        pages[-1] = pages[-1].crop((0, 0, pw, min(ph, 1 << max(6, (used - 1).bit_length()))))
-    return pages, placed
+    used = max(y + info[n][1].size[1] + EXTRUDE for n, x, y in placed)
+    return pw, min(ph, (used + 3) // 4 * 4), placed
 
 
 def pack(pictures, keep_whole, exact, stem, out_dir):
     """pictures: dict name -> RGBA image at this density. keep_whole(name) -> True for pictures that
     must keep their full rectangle (nine-slice panels, stretched strips); exact(name) -> True for
-    pictures that go on a page kept in full colour, because stretching would magnify the dither of a
-    reduced palette. Writes stem.atlas and its pages to out_dir; returns the page file names."""
-    groups = ([], [])
+    pictures kept in full colour, because stretching would magnify the dither of a reduced palette.
+    The other pictures are reduced to a palette by pngquant on their own, then the exact ones join them
+    on the page, which is written in full colour. Writes stem.atlas and stem.png to out_dir; returns the
+    page file name."""
+    entries = []
     for name in sorted(pictures):
         img = pictures[name]
         box = (0, 0) + img.size if keep_whole(name) else trim_box(img)
-        groups[1 if exact(name) else 0].append((name, img.crop(box), box, img.size))
-    info = {e[0]: e for g in groups for e in g}
-    pages = []  # (image, placements, reduce colours)
-    for g, reduce in ((groups[0], True), (groups[1], False)):
-        if g:
-            images, placed = _layout(g)
-            for i, im in enumerate(images):
-                pages.append((im, [(n, x, y) for p, n, x, y in placed if p == i], reduce))
-    page_names = [f"{stem}.png" if i == 0 else f"{stem}{i + 1}.png" for i in range(len(pages))]
-    lines = []
-    for i, (pname, (pi, placed, _)) in enumerate(zip(page_names, pages)):
-        if i:
-            lines.append("")
-        lines += [pname, f"size: {pi.size[0]}, {pi.size[1]}", "format: RGBA8888", "filter: Linear, Linear",
-                  "repeat: none", "pma: false"]
-        for name, x, y in sorted(placed):
-            _, img, box, orig = info[name]
-            w, h = img.size
-            lines += [name, f"bounds: {x}, {y}, {w}, {h}"]
-            if (w, h) != orig:
-                lines.append(f"offsets: {box[0]}, {orig[1] - box[3]}, {orig[0]}, {orig[1]}")
+        entries.append((name, img.crop(box), box, img.size))
+    white = Image.new("RGBA", (WHITE_SIZE, WHITE_SIZE), (255, 255, 255, 255))
+    entries.append((WHITE, white, (0, 0, WHITE_SIZE, WHITE_SIZE), white.size))
+    in_full_colour = lambda name: name == WHITE or exact(name)  # noqa: E731
+    info = {e[0]: e for e in entries}
+    pw, ph, placed = _layout(entries)
+    page_name = f"{stem}.png"
+    reduced = Image.new("RGBA", (pw, ph), (0, 0, 0, 0))
+    for name, x, y in placed:
+        if not in_full_colour(name):
+            reduced.paste(_extrude(info[name][1]), (x - EXTRUDE, y - EXTRUDE))
+    page = _quantized(reduced)
+    for name, x, y in placed:
+        if in_full_colour(name):
+            page.paste(_extrude(info[name][1]), (x - EXTRUDE, y - EXTRUDE))
+    lines = [page_name, f"size: {pw}, {ph}", "format: RGBA8888", "filter: Linear, Linear", "repeat: none",
+             "pma: false"]
+    for name, x, y in sorted(placed, key=lambda p: p[0]):
+        _, img, box, orig = info[name]
+        w, h = img.size
+        lines += [name, f"bounds: {x}, {y}, {w}, {h}"]
+        if (w, h) != orig:
+            lines.append(f"offsets: {box[0]}, {orig[1] - box[3]}, {orig[0]}, {orig[1]}")
     os.makedirs(out_dir, exist_ok=True)
     with open(os.path.join(out_dir, stem + ".atlas"), "w") as f:
         f.write("\n".join(lines) + "\n")
-    for pname, (pi, _, reduce) in zip(page_names, pages):
-        write_png(pi, os.path.join(out_dir, pname), quantize=reduce)
-    return page_names
+    write_png(page, os.path.join(out_dir, page_name))
+    return [page_name]
+
+
+def _quantized(img, colours=256):
+    """The picture as pngquant reduces it (to `colours`), back in RGBA."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "page.png")
+        img.save(path)
+        subprocess.run(["pngquant", "--force", "--strip", "--speed", "1", "--output", path, str(colours), path],
+                       check=False)
+        with Image.open(path) as reduced:
+            return reduced.convert("RGBA")
 
 
 def write_png(img, path, quantize=False, colours=256):
