@@ -113,8 +113,11 @@ bool Game::init() {
     waveNumberLabel = counterLabel("0", 10, {X, 348 * s});
     if (waveLabel && waveLabel->getContentSize().width > kRingWidth * s)
         waveLabel->setScale(kRingWidth * s / waveLabel->getContentSize().width);
-    for (lx::Label* label : {stageLabel, waveLabel, waveNumberLabel})
-        if (label) addChild(label, kZ_Counters);
+    for (lx::Label* label : {stageLabel, waveLabel, waveNumberLabel}) {
+        if (!label) continue;
+        label->setJoinsLabelPass(true);
+        addChild(label, kZ_Counters);
+    }
 
     lx::Vec2 orbCentre(20 * s, 354 * s);
     if (lx::Sprite* orbBackground = LoadSprite(kFrame_OrbBg)) {
@@ -131,7 +134,10 @@ bool Game::init() {
         addChild(healthOrb, 1);
     }
     healthLabel = counterLabel("0", 12, orbCentre);
-    if (healthLabel) addChild(healthLabel, kZ_Counters);
+    if (healthLabel) {
+        healthLabel->setJoinsLabelPass(true);
+        addChild(healthLabel, kZ_Counters);
+    }
 
     grid = Grid::create(5, 5, W - 2 * K, T - U - B);
     if (!grid) return false;
@@ -157,6 +163,8 @@ bool Game::init() {
         hud->setContentSize({unshrunkWidth, 40});
         hud->setScale(s);
         hud->setPosition((W - unshrunkWidth * s) / 2, T - U + 15 * s);
+        // Its rows' text draws with the counters' in the screen's label pass: nothing covers either.
+        hud->setJoinsLabelPass(true);
         addChild(hud, kZ_Hud);
     }
     addOptionsButton(this);

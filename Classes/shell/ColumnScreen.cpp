@@ -24,6 +24,8 @@ constexpr float kButtonScale = 0.8f;
 constexpr float kButtonY = 34;
 constexpr float kButtonInset = 4;
 constexpr double kMapButtonFadeSeconds = 0.2;
+// The buttons' layer: the labels that join the screen's label pass draw just beneath it, together.
+constexpr int kZ_Buttons = 10;
 
 } // namespace
 
@@ -47,6 +49,7 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     lx::Size visible = lx::Director::get()->getVisibleSize();
     float W = visible.width, H = visible.height;
     setContentSize(visible);
+    setLabelPass(kZ_Buttons);
 
     rightColumn = LoadSprite(kFrame_ColumnRight);
     topBar = LoadSprite(kFrame_BarTop);
@@ -97,7 +100,7 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     leftColumn->setScale(s);
     addChild(leftColumn, 5);
 
-    if (lx::Sprite* smoke = LoadLargeSprite("smokey.png")) {
+    if (lx::Sprite* smoke = LoadSprite(kFrame_Smoke)) {
         smoke->setAnchorPoint(lx::Vec2(0.5f, 1));
         smoke->setPosition(W / 2, T);
         addChild(smoke, 20);
@@ -109,7 +112,7 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     // off part of the picture.
     float mapHalf = mapButton->getContentSize().width * kButtonScale * s / 2;
     mapButton->setPosition(std::min(W - layout.columnWidth / 2 + kButtonInset, W - mapHalf), kButtonY * s);
-    addChild(mapButton, 10);
+    addChild(mapButton, kZ_Buttons);
     mapButton->addTouchListener(lx::TouchListener::createSwallowing(
         [this](lx::Touch* touch) { return onMapButtonTouch(touch->getLocation()); }));
     lx::Elements::add("button:map", mapButton);
@@ -118,7 +121,7 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     muteButton->setScale(kButtonScale * s);
     float muteHalf = muteButton->getContentSize().width * kButtonScale * s / 2;
     muteButton->setPosition(std::max(layout.columnWidth / 2 - kButtonInset, muteHalf), kButtonY * s);
-    addChild(muteButton, 10);
+    addChild(muteButton, kZ_Buttons);
     muteButton->addTouchListener(lx::TouchListener::createSwallowing(
         [this](lx::Touch* touch) { return onMuteButtonTouch(touch->getLocation()); }));
     lx::Elements::add("button:mute", muteButton);

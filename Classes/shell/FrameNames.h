@@ -32,6 +32,7 @@ inline constexpr const char* kFrame_OrbRed = "ui/orb_red.png";
 inline constexpr const char* kFrame_LevelCounter = "ui/level_counter.png";
 inline constexpr const char* kFrame_HealthBar = "ui/healthbar.png";
 inline constexpr const char* kFrame_HealthPercent = "ui/healthpercent.png";
+inline constexpr const char* kFrame_Smoke = "ui/smoke.png";
 inline constexpr const char* kFrame_AttackCounterBlack = "ui/attack_counter_black.png";
 inline constexpr const char* kFrame_AttackCounterRed = "ui/attack_counter_red.png";
 inline constexpr const char* kFrame_Arrow = "ui/arrow.png";
@@ -166,6 +167,7 @@ inline constexpr const char* kSingleFrames[] = {
     kFrame_LevelCounter,
     kFrame_HealthBar,
     kFrame_HealthPercent,
+    kFrame_Smoke,
     kFrame_AttackCounterBlack,
     kFrame_AttackCounterRed,
     kFrame_Arrow,

@@ -18,7 +18,7 @@ bool MainMenu::init() {
     float W = visible.width, H = visible.height;
     setContentSize(visible);
 
-    if (lx::Sprite* smoke = LoadLargeSprite("smokey.png")) {
+    if (lx::Sprite* smoke = LoadSprite(kFrame_Smoke)) {
         smoke->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
         smoke->setPosition(W / 2, H / 2);
         addChild(smoke);

@@ -6,6 +6,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Program.h"
+#include "engine/render/QuadRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,6 +240,21 @@ void Node::draw(const DrawContext& ctx) {
     (void)ctx;
 }
 
+namespace {
+// The label pass open while its node visits its lower children, and whether the node being visited
+// has joined it.
+struct LabelPassState {
+    QuadRecorder* recorder = nullptr;
+    bool joining = false;
+};
+LabelPassState gLabelPass;
+} // namespace
+
+void Node::setLabelPass(int beforeZ) {
+    if (!labelPass_) labelPass_ = std::make_unique<QuadRecorder>();
+    labelPassBeforeZ_ = beforeZ;
+}
+
 void Node::visit(Renderer* renderer, const Affine& parentWorld, Color4B parentColor, bool parentCascadeColor,
                  bool parentCascadeOpacity) {
     if (!visible_) return;
@@ -251,14 +267,37 @@ void Node::visit(Renderer* renderer, const Affine& parentWorld, Color4B parentCo
     uint8_t a = parentCascadeOpacity ? mul8(opacity_, parentColor.a) : opacity_;
     ctx.color = Color4B(c, a);
 
+    const LabelPassState outer = gLabelPass;
+    if (labelPass_ && renderer)
+        gLabelPass = {labelPass_.get(), false};
+    else if (clipsChildren())
+        gLabelPass = {};
+    else if (joinsLabelPass_)
+        gLabelPass.joining = gLabelPass.recorder != nullptr;
+    bool passOpen = labelPass_ && renderer;
+    auto closePassBefore = [&](int z) {
+        if (!passOpen || z < labelPassBeforeZ_) return;
+        passOpen = false;
+        gLabelPass = outer;
+        labelPass_->replay(renderer);
+    };
+
     sortChildren();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->z_ < 0; ++i)
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i) {
+        closePassBefore(children_[i]->z_);
         children_[i]->visit(renderer, ctx.world, ctx.color, cascadeColor_, cascadeOpacity_);
+    }
+    closePassBefore(0);
     setDrawOrder(++gDrawSerial);
+    if (gLabelPass.joining && drawsText()) ctx.renderer = gLabelPass.recorder;
     draw(ctx);
-    for (; i < children_.size(); ++i)
+    for (; i < children_.size(); ++i) {
+        closePassBefore(children_[i]->z_);
         children_[i]->visit(renderer, ctx.world, ctx.color, cascadeColor_, cascadeOpacity_);
+    }
+    closePassBefore(labelPassBeforeZ_);
+    gLabelPass = outer;
 }
 
 void Node::forEachVisibleInDrawOrder(const std::function<void(Node*)>& fn) {

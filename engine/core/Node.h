@@ -10,6 +10,7 @@
 #include "engine/core/Types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace lx {
 class Action;
 class Renderer;
 class ProgramState;
+class QuadRecorder;
 class TouchListener;
 
 // What a node hands to its draw(): the world transform and the colour after cascading.
@@ -117,6 +119,18 @@ class Node : public Ref {
     // Visits the subtree in drawing order; skips invisible nodes.
     virtual void visit(Renderer* renderer, const Affine& parentWorld, Color4B parentColor, bool parentCascadeColor,
                        bool parentCascadeOpacity);
+    // The label pass, so that a screen's text costs one draw call instead of one between every two
+    // pictures: labels that join it (setJoinsLabelPass on the label or on an ancestor below this node)
+    // are drawn after all of this node's children below z `beforeZ`, just before the first child at
+    // or above it. Only the drawing moves: touches still see each label where it stands in the tree,
+    // and labels under a clip node draw in place. Join only labels that no picture of those children
+    // covers, or the player would see the difference.
+    void setLabelPass(int beforeZ);
+    void setJoinsLabelPass(bool on) { joinsLabelPass_ = on; }
+    // Nodes that draw text (labels), which a label pass draws late; nodes that clip their children,
+    // under which it does not.
+    virtual bool drawsText() const { return false; }
+    virtual bool clipsChildren() const { return false; }
 
     // --- actions --------------------------------------------------------------------------------
     // Runs on the next tick (an action started during a tick takes its first step on the next one).
@@ -206,6 +220,9 @@ class Node : public Ref {
     std::vector<TouchListener*> listeners_;
     bool hasElement_ = false;
     bool followsDisplaySpeed_ = false;
+    std::unique_ptr<QuadRecorder> labelPass_;
+    int labelPassBeforeZ_ = 0;
+    bool joinsLabelPass_ = false;
 };
 
 // Restarts the drawing-order serial; the Director calls it before each drawn frame.

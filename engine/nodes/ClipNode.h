@@ -12,6 +12,7 @@ class ClipNode : public Node {
     bool init(Rect clipRect);
     void setClipRect(Rect r) { clip_ = r; }
     Rect getClipRect() const { return clip_; }
+    bool clipsChildren() const override { return true; }
     void visit(Renderer* renderer, const Affine& parentWorld, Color4B parentColor, bool parentCascadeColor,
                bool parentCascadeOpacity) override;
 

@@ -40,6 +40,7 @@ class Label : public Node {
     void disableOutline();
     int getLineCount() const;
     void draw(const DrawContext& ctx) override;
+    bool drawsText() const override { return true; }
     ~Label() override;
 
   private:

@@ -195,8 +195,6 @@ TEST(MediaContentTest, TheMapHoldsEveryLevelNode) {
         EXPECT_GT(y, 12) << level.name.GetString();
         EXPECT_LT(y, map.height - 12) << level.name.GetString();
     }
-    content::PixelSize smoke = content::PngSize(content::ResourceDir() + "/large/smokey.png");
-    EXPECT_EQ(smoke.width, 640) << "320 points at two pixels a point";
 }
 
 } // namespace

@@ -147,7 +147,6 @@ std::string buildFixtureArt(const std::string& dirName, const std::string& stage
     writeAtlas(dir / "atli", "spritesheet-hd", 2);
     // Separate images exist in one density, drawn for hd.
     writePng(dir / "large" / "map.png", 602, 3000);
-    writePng(dir / "large" / "smokey.png", 640, 120);
     for (const char* bg : {"graveyard1", "lab1", "arena", "forest", "castle", "cave", "swamp", "volcano"})
         writePng(dir / "large" / (std::string("bg_") + bg + ".png"), 960, 460);
     return dir.string();

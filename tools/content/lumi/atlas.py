@@ -3,7 +3,7 @@ import os
 
 from PIL import Image
 
-from . import gems, ui, pack
+from . import gems, large, ui, pack
 from .canvas import Canvas, halve, HD
 
 # Pictures that must keep their whole rectangle: nine-slice panels (their cap insets count from the
@@ -25,7 +25,7 @@ def exact(name):
 
 def all_frames():
     frames = {}
-    for module in (gems, ui):
+    for module in (gems, ui, large):
         frames.update(module.frames())
     try:
         from . import effects

@@ -1,4 +1,5 @@
-"""Separate pictures: the battle backgrounds, the smoke band and the parchment map.
+"""Separate pictures: the battle backgrounds and the parchment map; and the smoke band, drawn here but
+packed into the atlas so that it batches with the interface around it.
 
 Backgrounds share one pixel size (the battle's cover scale is computed once, for the graveyard) and
 keep the horizon low and the edges quiet, since tall screens cut them.
@@ -504,6 +505,14 @@ def smokey(ctx, w, h):
     surf.finish()
 
 
+def frames():
+    """The atlas frames drawn here: the smoke band, 320 x 60 points, its noise at one cell a hd pixel."""
+    def smoke(ctx, w, h):
+        ctx.scale(0.5, 0.5)
+        smokey(ctx, w * 2, h * 2)
+    return {"ui/smoke": (320, 60, smoke)}
+
+
 MAP_W, MAP_H = 602, 3000
 
 
@@ -634,7 +643,6 @@ def build(res):
         if name not in BACKGROUNDS:
             raise SystemExit(f"large.py: no painting for background {name} named by data/levels.json")
         draw_large(os.path.join(out, name), BG_W, BG_H, BACKGROUNDS[name])
-    draw_large(os.path.join(out, "smokey.png"), 640, 120, lambda c: smokey(c, 640, 120))
     with open(os.path.join(res, "data", "levels.json")) as f:
         levels = json.load(f)
     draw_large(os.path.join(out, "map.png"), MAP_W, MAP_H, lambda c: map_picture(c, levels))
