@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/render/Font.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/storage/FileReader.h"
 
@@ -61,6 +62,7 @@ bool LumivexApp::onLaunched() {
 
     RegisterAtlasFrames(atlas);
     lx::FileReader::get()->setSearchPaths({"large"});
+    lx::Font::setFallbacks({kFont_Body, kFont_Heading, kFont_Italic, kFont_Banner, kFont_Counter});
     ImageManager::get()->init(atlas);
 
     SpellManager::get()->init();

@@ -1,5 +1,7 @@
-// A TrueType font file (TTF, or the first face of a TTC) read through the FileReader and parsed with
-// stb_truetype. Fonts are loaded once and kept for the run, keyed by file name.
+// A TrueType font file (TTF, or the first face of a TTC) read through the FileReader, checked
+// (FontCheck.h) and parsed with stb_truetype. Fonts are loaded once and kept for the run, keyed by
+// file name. A file that is missing or fails the check is reported once and stands in for by the
+// first of the fallbacks that loads, so text still shows.
 #pragma once
 
 #include <stb_truetype.h>
@@ -12,8 +14,11 @@ namespace lx {
 
 class Font {
   public:
-    // The cached font, or null with one stderr line naming the file when it cannot be read or parsed.
+    // The cached font; for a file that cannot be used, one stderr line naming it and then the first
+    // fallback that can be (null when none can).
     static Font* get(const std::string& file);
+    // The application's own fonts, in the order to try them in place of a bad one.
+    static void setFallbacks(const std::vector<std::string>& files);
     static void clearCache();
 
     const std::string& file() const { return file_; }
@@ -22,16 +27,19 @@ class Font {
     int ascent() const { return ascent_; }   // font units above the baseline
     int descent() const { return descent_; } // font units below it (negative)
     int lineGap() const { return lineGap_; }
-    int glyphIndex(uint32_t codepoint) const { return stbtt_FindGlyphIndex(&info_, int(codepoint)); }
+    // 0 (the missing glyph) for a character the font lacks; never an index past the font's glyphs.
+    int glyphIndex(uint32_t codepoint) const;
     int advance(int glyph) const; // font units
     int kerning(int left, int right) const { return stbtt_GetGlyphKernAdvance(&info_, left, right); }
     const stbtt_fontinfo& info() const { return info_; }
 
   private:
-    bool load(const std::string& file);
+    static Font* loaded(const std::string& file, std::string& problem); // cached, or loaded now
+    bool load(const std::string& file, std::string& problem);
     std::string file_;
     std::vector<uint8_t> data_;
     stbtt_fontinfo info_{};
+    int glyphCount_ = 0;
     int ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 

@@ -91,7 +91,11 @@ TEST(DesktopInput, EventsBecomeTouchesAndLifeCycleCalls) {
     options.height = 640;
     options.fast = true;
     options.resourceRoot = LUMIVEX_RESOURCES;
-    options.dataDir = testing::TempDir();
+    // A folder of its own: the shared temporary folder may hold another run's remembered window, or be
+    // held by another game.
+    char dataDir[] = "/tmp/lumivex-desktop-input-XXXXXX";
+    ASSERT_NE(mkdtemp(dataDir), nullptr);
+    options.dataDir = dataDir;
     RecordingApp app;
     bool closed = false;
     Size visible;
@@ -141,6 +145,7 @@ TEST(DesktopInput, EventsBecomeTouchesAndLifeCycleCalls) {
         EXPECT_EQ(s.id, expected[i].id) << i;
         EXPECT_TRUE(near(s.at, expected[i].at)) << i << ": " << s.at.x << "," << s.at.y;
     }
+    std::system(("rm -rf '" + std::string(dataDir) + "'").c_str());
 }
 
 } // namespace
