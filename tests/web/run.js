@@ -403,6 +403,35 @@ test("storage: a refused write is reported once and the game goes on; a broken d
   await broken.close();
 });
 
+// A browser fetches only the one favicon it prefers, and the manifest when it is asked to install the
+// page, so each link and each icon the manifest names is fetched here.
+test("the page's icons and web manifest, and every icon the manifest names, load with their types", async (browser, url) => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  const page = await openPage(context, url);
+  const fetched = await page.evaluate(async () => {
+    const get = async (href) => {
+      const r = await fetch(href);
+      return { href, status: r.status, type: r.headers.get("content-type"), body: r.ok ? await r.text() : "" };
+    };
+    const links = [...document.querySelectorAll('link[rel~="icon"], link[rel="apple-touch-icon"], link[rel="manifest"]')];
+    const results = await Promise.all(links.map((l) => get(l.href)));
+    const manifest = results.find((r, i) => links[i].rel === "manifest");
+    const icons = manifest && manifest.status === 200 ? JSON.parse(manifest.body).icons || [] : [];
+    const iconResults = await Promise.all(icons.map((i) => get(new URL(i.src, manifest.href).href)));
+    return { links: results.map(({ body, ...r }) => r), manifest: manifest ? JSON.parse(manifest.body || "{}") : null,
+      icons: iconResults.map(({ body, ...r }) => r) };
+  });
+  assert(fetched.manifest, "the page links no web manifest");
+  assert.strictEqual(fetched.manifest.name, "Lumivex");
+  assert(fetched.manifest.icons.some((i) => i.sizes === "512x512"), "the manifest has no 512 px icon");
+  for (const r of [...fetched.links, ...fetched.icons]) {
+    assert.strictEqual(r.status, 200, `${r.href} answered ${r.status}`);
+    assert(/^(image\/|application\/manifest\+json)/.test(r.type), `${r.href} came as ${r.type}`);
+  }
+  assert(fetched.links.length >= 4 && fetched.icons.length >= 3, `too few icons: ${JSON.stringify(fetched)}`);
+  await context.close();
+});
+
 test("without WebGL the page says so and downloads nothing more", async (browser, url, figures, launch) => {
   const plain = await launch(["--disable-webgl", "--disable-3d-apis"]);
   const page = await plain.newPage({ viewport: { width: 360, height: 640 } });
