@@ -49,6 +49,11 @@ inline constexpr const char* kFrame_ButtonUp = "ui/button_up.png";
 inline constexpr const char* kFrame_ButtonDown = "ui/button_down.png";
 inline constexpr const char* kFrame_SpellBox = "ui/spellbox.png";
 inline constexpr const char* kFrame_Circle = "ui/circle.png";
+inline constexpr const char* kFrame_Socket = "ui/socket.png";
+inline constexpr const char* kFrame_SocketGlow = "ui/socket_glow.png";
+inline constexpr const char* kFrame_OrbPlug = "ui/orb_plug.png";
+inline constexpr const char* kFrame_BarFlourish = "ui/bar_flourish.png";
+inline constexpr const char* kFrame_NavCurrent = "ui/nav_current.png";
 inline constexpr const char* kFrame_FingerPoint = "ui/fingerpoint.png";
 inline constexpr const char* kFrame_Popup9 = "popup/popup9.png";
 inline constexpr const char* kFrame_Banner9 = "popup/banner9.png";
@@ -182,6 +187,11 @@ inline constexpr const char* kSingleFrames[] = {
     kFrame_ButtonDown,
     kFrame_SpellBox,
     kFrame_Circle,
+    kFrame_Socket,
+    kFrame_SocketGlow,
+    kFrame_OrbPlug,
+    kFrame_BarFlourish,
+    kFrame_NavCurrent,
     kFrame_FingerPoint,
     kFrame_Popup9,
     kFrame_Banner9,

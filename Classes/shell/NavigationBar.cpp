@@ -84,6 +84,13 @@ void NavigationBar::resetButtons() {
             }
             highlight.clear();
         }
+        // The current screen's button sits on a lit plate, so it reads as chosen rather than faded.
+        if (def.state == current)
+            if (lx::Sprite* plate = LoadSprite(kFrame_NavCurrent)) {
+                lx::Size icon = sprite->getContentSize();
+                plate->setPosition(icon.width / 2, icon.height / 2);
+                sprite->addChild(plate, -1);
+            }
         buttons->addChild(sprite);
         lx::Elements::add(elementName(def.labelKey), sprite);
 

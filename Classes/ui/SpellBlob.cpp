@@ -106,11 +106,14 @@ void SpellBlob::onTouchMoved(lx::Touch* touch) {
         lx::Vec2 parentPos = getParent() ? getParent()->getPosition() : lx::Vec2();
         fullIcon->setPosition(touch->getLocation() - parentPos - getPosition());
         dimIcon->setVisible(true);
+        lx::Vec2 finger = touch->getLocation();
+        if (onDrag) onDrag(&finger);
     }
     dragDistance += touch->getDelta().length();
 }
 
 void SpellBlob::onTouchEnded(lx::Touch* touch) {
+    if (dragging && onDrag) onDrag(nullptr);
     lx::Vec2 end = touch->getLocation();
     bool dropped = false;
     bool tapped = false;

@@ -30,6 +30,10 @@ class SpellBlob : public lx::Layer {
     lx::Node* getFullIcon() const { return fullIcon; }
     lx::Node* getDimIcon() const { return dimIcon; }
     bool isDragging() const { return dragging; }
+    // Told where the finger is while the picture is dragged (screen coordinates), and null when the
+    // drag ends; the screens light their sockets with it.
+    using DragFn = std::function<void(const lx::Vec2* finger)>;
+    void setDragWatcher(DragFn watcher) { onDrag = std::move(watcher); }
 
     // Shared by every tile; the tutorial switches dragging off and on.
     static bool draggingAllowed;
@@ -49,4 +53,5 @@ class SpellBlob : public lx::Layer {
     bool dragging = false;
     float dragDistance = 0;
     DropFn onDrop;
+    DragFn onDrag;
 };

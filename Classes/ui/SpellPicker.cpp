@@ -8,6 +8,7 @@
 #include "ui/Banner.h"
 #include "ui/Popup.h"
 #include "ui/SpellBlob.h"
+#include "ui/SpellSockets.h"
 #include "ui/Spellbook.h"
 
 #include "engine/core/Director.h"
@@ -15,6 +16,7 @@
 #include "engine/nodes/Label.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace {
@@ -75,6 +77,12 @@ bool SpellPicker::init(Spell* first, Spell* second) {
         addChild(slotMarkers[slot]);
         lx::Elements::add("slot:" + std::to_string(slot), slotMarkers[slot], centred);
     }
+    Game* game = Game::get();
+    sockets = SpellSockets::create(game ? game->getLayout().scale : 1);
+    if (!sockets) return false;
+    addChild(sockets, 3);
+    for (SpellBlob* tile : tiles)
+        tile->setDragWatcher([this, tileSize](const lx::Vec2* finger) { sockets->track(finger, tileSize); });
     return true;
 }
 
@@ -84,9 +92,16 @@ void SpellPicker::onEnter() {
     Game* game = Game::get();
     layout_t layout = game ? game->getLayout() : layout_t();
     float W = lx::Director::get()->getVisibleSize().width;
-    for (int slot = 0; slot < SaveData::kSlotCount; slot++)
-        if (slotMarkers[slot])
-            slotMarkers[slot]->setPosition(Spellbook::slotPosition(slot, layout, W) - getPosition());
+    std::array<lx::Vec2, SpellSockets::kSlots> slots;
+    for (int slot = 0; slot < SaveData::kSlotCount; slot++) {
+        slots[slot] = Spellbook::slotPosition(slot, layout, W);
+        if (slotMarkers[slot]) slotMarkers[slot]->setPosition(slots[slot] - getPosition());
+        // A taken slot already shows its spell's picture beneath the picker; only the glow goes there.
+        bool taken =
+            game && game->wizard && slot < int(game->wizard->spells.size()) && game->wizard->spells[slot];
+        sockets->showFrame(slot, !taken);
+    }
+    sockets->place(slots, getPosition());
 }
 
 void SpellPicker::onDrop(int slot, Spell* spell) {

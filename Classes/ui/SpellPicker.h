@@ -6,6 +6,7 @@
 #include "engine/core/Node.h"
 
 class Spell;
+class SpellSockets;
 
 class SpellPicker : public lx::Layer {
   public:
@@ -21,4 +22,6 @@ class SpellPicker : public lx::Layer {
     void onDrop(int slot, Spell* spell);
     // Invisible stand-ins for the battle's six slots, named for the runner's dump while the choice is open.
     lx::Node* slotMarkers[6] = {};
+    // The slots drawn as sockets, lit while an offer is dragged.
+    SpellSockets* sockets = nullptr;
 };

@@ -6,11 +6,12 @@
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
 #include "shell/FrameNames.h"
-#include "shell/TextInks.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
+#include "shell/TextInks.h"
 #include "ui/OptionsButton.h"
 #include "ui/SpellBlob.h"
+#include "ui/SpellSockets.h"
 #include "ui/TutorialHook.h"
 
 #include "engine/core/Director.h"
@@ -68,6 +69,21 @@ bool Spellbook::init() {
     lx::ColorLayer* patch = lx::ColorLayer::create(lx::Color4B(95, 91, 85, 255), 27 * s, 30 * s);
     patch->setPosition(6 * s, 340 * s);
     addChild(patch, 6);
+    // The columns' round windows show no orbs here: carved stone closes them, over the patch on the
+    // left and over the bare window on the right.
+    for (lx::Vec2 window : {lx::Vec2(19.5f * s, 355 * s), lx::Vec2(W - 20 * s, layout.columnHeight - 66 * s)})
+        if (lx::Sprite* plug = LoadSprite(kFrame_OrbPlug)) {
+            plug->setPosition(window);
+            plug->setScale(s);
+            addChild(plug, 6);
+        }
+    sockets = SpellSockets::create(s);
+    if (!sockets) return false;
+    std::array<lx::Vec2, SpellSockets::kSlots> slots;
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        slots[slot] = slotPosition(slot, layout, W);
+    sockets->place(slots, lx::Vec2());
+    addChild(sockets, 6);
 
     prevArrow = LoadSprite(kFrame_ButtonBackAlpha);
     nextArrow = LoadSprite(kFrame_ButtonBackAlpha);
@@ -81,6 +97,12 @@ bool Spellbook::init() {
     prevArrow->setPosition(layout.columnWidth + 20, y);
     nextArrow->setPosition(W - layout.columnWidth - 20, y);
     pageLabel->setPosition(W * 0.5f, y);
+    // With one page there is nothing to turn: an ornament fills the strip instead.
+    flourish = LoadSprite(kFrame_BarFlourish);
+    if (!flourish) flourish = lx::Sprite::create();
+    flourish->setPosition(W * 0.5f, y);
+    flourish->setScale(s);
+    addChild(flourish, 1);
     addChild(prevArrow, 1);
     addChild(nextArrow, 1);
     addChild(pageLabel, 1);
@@ -161,6 +183,7 @@ void Spellbook::refreshSpells() {
     pageLabel->setVisible(paged);
     prevArrow->setVisible(paged);
     nextArrow->setVisible(paged);
+    flourish->setVisible(!paged);
     prevArrow->setOpacity(page == 0 ? kArrowDimOpacity : 255);
     nextArrow->setOpacity(page == pageCount - 1 ? kArrowDimOpacity : 255);
 
@@ -180,6 +203,8 @@ void Spellbook::refreshSpells() {
         }
         SpellBlob* tile = SpellBlob::create(spell, false, true, onDrop, equipped);
         if (!tile) continue;
+        tile->setDragWatcher(
+            [this, tile](const lx::Vec2* finger) { sockets->track(finger, tile->getContentSize()); });
         tile->setPosition(c * float(l % 3) + c * 0.5f, (h + 8) - r * float(l / 3) - r * 0.5f);
         blobs.push_back(tile);
         spellList->addChild(tile);
@@ -220,8 +245,13 @@ void Spellbook::addEquipPicture(int slot, Spell* spell) {
         dragOrigin = picture->getPosition();
         return true;
     };
-    listener->onMoved = [picture](lx::Touch* touch) { picture->setPosition(touch->getLocation()); };
+    listener->onMoved = [this, picture](lx::Touch* touch) {
+        picture->setPosition(touch->getLocation());
+        lx::Vec2 finger = touch->getLocation();
+        sockets->track(&finger, kSlotDropSize);
+    };
     listener->onEnded = [this, picture, slot, spell, listener](lx::Touch* touch) {
+        sockets->track(nullptr, kSlotDropSize);
         // Re-equipping rebuilds the pictures and their listeners, these included: keep both until the
         // frame ends.
         listener->retain();

@@ -16,6 +16,7 @@ class TouchListener;
 } // namespace lx
 class Spell;
 class SpellBlob;
+class SpellSockets;
 
 class Spellbook : public ColumnScreen {
   public:
@@ -40,6 +41,8 @@ class Spellbook : public ColumnScreen {
     lx::Label* getPageLabel() const { return pageLabel; }
     lx::Sprite* getPrevArrow() const { return prevArrow; }
     lx::Sprite* getNextArrow() const { return nextArrow; }
+    SpellSockets* getSockets() const { return sockets; }
+    lx::Sprite* getFlourish() const { return flourish; }
 
   private:
     bool onArrowTouch(lx::Sprite* arrow, int direction, lx::Vec2 location);
@@ -53,6 +56,8 @@ class Spellbook : public ColumnScreen {
     lx::Sprite* prevArrow = nullptr;
     lx::Sprite* nextArrow = nullptr;
     lx::Label* pageLabel = nullptr;
+    lx::Sprite* flourish = nullptr;
+    SpellSockets* sockets = nullptr;
     int page = 0;
     int pageCount = 1;
     lx::Vec2 dragOrigin;

@@ -7,8 +7,11 @@
 #include "presentation/SoundManager.h"
 #include "ui/Dialog.h"
 #include "ui/SpellBlob.h"
+#include "ui/SpellSockets.h"
 #include "ui/Spellbook.h"
 
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserSettings.h"
@@ -107,6 +110,50 @@ TEST_F(SpellbookTest, DroppingATileOnASlotEquipsIt) {
     drag({element("equipped:4"), slot(0)});
     EXPECT_EQ(SaveData::getEquippedSpellAt(0), second);
     EXPECT_EQ(SaveData::getEquippedSpellAt(4), "");
+}
+
+TEST_F(SpellbookTest, DraggingLightsEverySocketAndTheOneUnderTheFingerMost) {
+    learn(2);
+    SaveData::setEquippedSpellAt(0, SaveData::getSpells()[0]);
+    open();
+    SpellSockets* sockets = book()->getSockets();
+    ASSERT_NE(sockets, nullptr);
+    using Light = SpellSockets::Light;
+    auto lights = [&] {
+        std::vector<Light> out;
+        for (int i = 0; i < SpellSockets::kSlots; ++i)
+            out.push_back(sockets->lightOf(i));
+        return out;
+    };
+    EXPECT_EQ(lights(), std::vector<Light>(6, Light::Off)) << "dark until something is dragged";
+
+    // A tile held over slot 4, then an equipped picture held over slot 2: the lit target is the slot
+    // the drop would take.
+    lx::TouchDispatcher* touches = lx::Director::get()->getTouchDispatcher();
+    std::string spell = SaveData::getSpells()[1];
+    for (auto [from, target] : {std::pair<std::string, int>("tile:" + spell, 4), {"equipped:4", 2}}) {
+        lx::Vec2 at = element(from);
+        touches->touchBegan(0, at);
+        tick();
+        for (int k = 1; k <= 40; ++k) {
+            touches->touchMoved(0, at + (slot(target) - at) * (float(k) / 40));
+            tick();
+        }
+        std::vector<Light> expected(6, Light::Ready);
+        expected[size_t(target)] = Light::Target;
+        EXPECT_EQ(lights(), expected) << from;
+        touches->touchEnded(0, slot(target));
+        tick();
+        EXPECT_EQ(lights(), std::vector<Light>(6, Light::Off)) << "dark again after the drop";
+        EXPECT_EQ(SaveData::getEquippedSpellAt(target), spell);
+    }
+}
+
+TEST_F(SpellbookTest, OnePageShowsTheOrnamentInsteadOfTheCounter) {
+    learn(1);
+    open();
+    EXPECT_TRUE(book()->getFlourish()->isVisible());
+    EXPECT_FALSE(book()->getPageLabel()->isVisible());
 }
 
 TEST_F(SpellbookTest, AnEquippedSpellTheCatalogueLacksIsNamedAndShowsNoPicture) {

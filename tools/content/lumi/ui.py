@@ -456,6 +456,92 @@ def spellbox(ctx, w, h):
     gold_rim(ctx, 0.9)
 
 
+def socket(ctx, w, h):
+    """An empty equipment slot: an arched niche cut into the column's stone, rimmed in gold."""
+    def arch(inset):
+        x0, x1, y1 = inset, w - inset, h - inset
+        r = (x1 - x0) / 2
+        ctx.new_sub_path()
+        ctx.arc(x0 + r, inset + r, r, math.pi, 2 * math.pi)
+        ctx.line_to(x1, y1 - 3)
+        ctx.arc(x1 - 3, y1 - 3, 3, 0, math.pi / 2)
+        ctx.arc(x0 + 3, y1 - 3, 3, math.pi / 2, math.pi)
+        ctx.close_path()
+    arch(1)
+    stone_fill(ctx, 0, 0, w, h, 67, STONE)
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.set_line_width(OUTLINE)
+    ctx.stroke()
+    arch(4.5)
+    ctx.set_source(vgrad(4.5, h - 4.5, [(0, (0x12, 0x06, 0x06)), (0.6, (0x2A, 0x10, 0x0E)), (1, (0x3C, 0x1C, 0x16))]))
+    ctx.fill_preserve()
+    gold_rim(ctx, 0.9)
+
+
+def socket_glow(ctx, w, h):
+    """Candlelight around a socket that can take the dragged spell; brightest at its rim."""
+    ctx.save()
+    ctx.translate(w / 2, h / 2)
+    ctx.scale(1.0, h / w)
+    g = cairo.RadialGradient(0, 0, w * 0.18, 0, 0, w / 2)
+    g.add_color_stop_rgba(0, *rgb(CANDLE, 0.0))
+    g.add_color_stop_rgba(0.45, *rgb(CANDLE, 0.95))
+    g.add_color_stop_rgba(0.62, *rgb(CHAIN, 0.6))
+    g.add_color_stop_rgba(1, *rgb(CHAIN, 0.0))
+    ctx.set_source(g)
+    ctx.arc(0, 0, w / 2, 0, 2 * math.pi)
+    ctx.fill()
+    ctx.restore()
+
+
+def orb_plug(ctx, w, h):
+    """A carved stone boss that closes the column's round window where no orb is shown."""
+    rounded_rect(ctx, 0.8, 0.8, w - 1.6, h - 1.6, 5)
+    stone_fill(ctx, 0, 0, w, h, 71, STONE_DARK)
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.set_line_width(OUTLINE)
+    ctx.stroke()
+    ctx.arc(w / 2, h / 2, min(w, h) / 2 - 3.5, 0, 2 * math.pi)
+    g = cairo.LinearGradient(0, 0, w, h)
+    g.add_color_stop_rgba(0, *rgb(lighten(GOLD, 0.3)))
+    g.add_color_stop_rgba(1, *rgb(GOLD_DARK))
+    ctx.set_source(g)
+    ctx.set_line_width(2.4)
+    ctx.stroke()
+    ctx.arc(w / 2, h / 2, min(w, h) / 2 - 5.5, 0, 2 * math.pi)
+    stone_fill(ctx, 0, 0, w, h, 73, STONE)
+    star(ctx, w / 2, h / 2, 5.5, GOLD)
+
+
+def bar_flourish(ctx, w, h):
+    """An inked scroll ornament for the top bar's parchment when there are no pages to turn."""
+    cy = h / 2
+    ctx.set_source_rgba(*rgb(INK, 0.75))
+    ctx.set_line_width(1.1)
+    for side in (-1, 1):
+        ctx.move_to(w / 2 + side * 9, cy)
+        ctx.curve_to(w / 2 + side * w * 0.2, cy - 5, w / 2 + side * w * 0.3, cy + 5, w / 2 + side * (w / 2 - 14), cy)
+        ctx.stroke()
+        ex = w / 2 + side * (w / 2 - 10)
+        ctx.arc(ex, cy - 2.5, 3.2, 0, 2 * math.pi)
+        ctx.stroke()
+        for k in (0.17, 0.3):
+            ctx.move_to(w / 2 + side * w * k, cy - 1.5)
+            ctx.curve_to(w / 2 + side * (w * k + 4), cy - 8, w / 2 + side * (w * k + 10), cy - 6, w / 2 + side * (w * k + 9), cy - 2)
+            ctx.stroke()
+    polygon(ctx, [(w / 2, cy - 6), (w / 2 + 6, cy), (w / 2, cy + 6), (w / 2 - 6, cy)])
+    fill_stroke(ctx, lit(ctx, w / 2 - 6, cy - 6, w / 2 + 6, cy + 6, BLOOD, 0.35, 0.4), 0.9)
+
+
+def nav_current(ctx, w, h):
+    """The plate of the screen the player is on: a lit gold disc the current icon sits in."""
+    glow(ctx, w / 2, h / 2, w / 2, CHAIN, 0.7, core=CANDLE)
+    ctx.arc(w / 2, h / 2, w / 2 - 7, 0, 2 * math.pi)
+    ctx.set_source_rgba(*rgb(GOLD))
+    ctx.set_line_width(2.2)
+    ctx.stroke()
+
+
 def circle(ctx, w, h):
     ctx.arc(w / 2, h / 2, w / 2 - 4, 0, 2 * math.pi)
     ctx.set_source_rgba(*rgb(CHAIN, 0.4))
@@ -810,6 +896,11 @@ def frames():
     f["ui/button_down"] = (150, 40, lambda c, w, h: button(c, w, h, True))
     f["ui/spellbox"] = (60, 60, spellbox)
     f["ui/circle"] = (60, 60, circle)
+    f["ui/socket"] = (30, 44, socket)
+    f["ui/socket_glow"] = (52, 68, socket_glow)
+    f["ui/orb_plug"] = (31, 34, orb_plug)
+    f["ui/bar_flourish"] = (180, 22, bar_flourish)
+    f["ui/nav_current"] = (60, 60, nav_current)
     f["ui/fingerpoint"] = (40, 50, fingerpoint)
     f["popup/popup9"] = (32, 32, popup9)
     f["popup/banner9"] = (90, 40, banner9)
