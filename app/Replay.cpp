@@ -6,6 +6,7 @@
 #include "engine/core/Automation.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/input/Keys.h"
 #include "engine/storage/SettingsDocument.h"
 #include "engine/storage/UserSettings.h"
 
@@ -27,9 +28,23 @@ int runOn(lx::AppDelegate& app, const lx::RunOptions& run) {
     return lx::runDesktop(app, run);
 }
 
-// Plays one session's touches at their ticks, then `after` (the rest of the run).
-lx::AutomationRunner sessionRunner(const ReplaySession& session, std::function<int(ScriptRunner&)> after) {
-    return [&session, after](const std::function<bool(int)>& advance) {
+// What the desktop does when its window goes out of sight, and back.
+void platformEvent(const std::string& what, lx::AppDelegate& app) {
+    if (what == "key escape" || what == "key m") {
+        lx::Keys::press(what == "key m" ? lx::Key::M : lx::Key::Escape);
+    } else if (what == "background") {
+        lx::Director::get()->pauseDisplays();
+        app.onEnterBackground();
+    } else {
+        lx::Director::get()->resumeDisplays();
+        app.onEnterForeground();
+    }
+}
+
+// Plays one session's input at its ticks into `app`, then `after` (the rest of the run).
+lx::AutomationRunner sessionRunner(const ReplaySession& session, lx::AppDelegate& app,
+                                   std::function<int(ScriptRunner&)> after) {
+    return [&session, &app, after](const std::function<bool(int)>& advance) {
         lx::Director* director = lx::Director::get();
         lx::TouchDispatcher* touches = director->getTouchDispatcher();
         auto until = [&](uint64_t tick) {
@@ -41,6 +56,10 @@ lx::AutomationRunner sessionRunner(const ReplaySession& session, std::function<i
         ScriptRunner commands(advance);
         for (const ReplayEvent& e : session.events) {
             if (!until(e.tick)) return 0;
+            if (!e.platform.empty()) {
+                platformEvent(e.platform, app);
+                continue;
+            }
             if (!e.command.empty()) {
                 if (!lx::Automation::findCommand(e.command[0])) {
                     std::fprintf(stderr, "lumivex: the recording runs '%s', which is not a game command\n",
@@ -150,6 +169,7 @@ ReplayRecorder::ReplayRecorder(lx::AppDelegate& game, FILE* file, const lx::RunO
 
 ReplayRecorder::~ReplayRecorder() {
     lx::Director::get()->getTouchDispatcher()->setObserver(nullptr);
+    lx::Keys::setObserver(nullptr);
     ScriptRunner::gameCommandObserver = nullptr;
     std::fputs(replayEndLine(lastTick_).c_str(), file_);
     std::fclose(file_);
@@ -181,6 +201,24 @@ std::unique_ptr<ReplayRecorder> ReplayRecorder::open(lx::AppDelegate& game, cons
     return recorder;
 }
 
+void ReplayRecorder::recordPlatform(const char* what) {
+    if (inCommand_) return;
+    ReplayEvent e;
+    e.tick = lx::Director::get()->getTickCount();
+    e.platform = what;
+    std::fputs(replayEventLine(e).c_str(), file_);
+}
+
+void ReplayRecorder::onEnterBackground() {
+    recordPlatform("background");
+    game_.onEnterBackground();
+}
+
+void ReplayRecorder::onEnterForeground() {
+    recordPlatform("foreground");
+    game_.onEnterForeground();
+}
+
 bool ReplayRecorder::onLaunched() {
     std::fputs(replayHeader(seed_, width_, height_, settingsNow()).c_str(), file_);
     std::fflush(file_);
@@ -189,7 +227,7 @@ bool ReplayRecorder::onLaunched() {
     lx::Director::get()->getTouchDispatcher()->setObserver(
         [file, inCommand](lx::TouchDispatcher::Event event, int id, lx::Vec2 at) {
             if (*inCommand) return;
-            ReplayEvent e{lx::Director::get()->getTickCount(), event, id, at.x, at.y, {}};
+            ReplayEvent e{lx::Director::get()->getTickCount(), event, id, at.x, at.y, {}, {}};
             std::fputs(replayEventLine(e).c_str(), file);
         });
     ScriptRunner::gameCommandObserver = [file, inCommand](const std::vector<std::string>& words,
@@ -239,10 +277,10 @@ int ReplayPlayer::play(lx::AppDelegate& game, std::istream* script) {
         // One earlier session, in the folder the first one prepared.
         const ReplaySession& s = sessions[size_t(options.replaySession)];
         lx::RunOptions run = sessionOptions(options, s, options.run.dataDir);
-        run.runner = sessionRunner(s, nullptr);
-        if (options.replaySession == 0) return runOn(game, run);
         SessionCheck check(game, s.settings, size_t(options.replaySession));
-        return runOn(check, run);
+        lx::AppDelegate& played = options.replaySession == 0 ? game : check;
+        run.runner = sessionRunner(s, played, nullptr);
+        return runOn(played, run);
     }
 
     std::string folder = (std::filesystem::temp_directory_path() / "lumivex-replay-XXXXXX").string();
@@ -260,17 +298,14 @@ int ReplayPlayer::play(lx::AppDelegate& game, std::istream* script) {
     if (status == 0) {
         const ReplaySession& last = sessions.back();
         lx::RunOptions run = sessionOptions(options, last, folder);
-        run.runner = sessionRunner(last, [script](ScriptRunner& runner) {
+        SessionCheck check(game, last.settings, sessions.size() - 1);
+        lx::AppDelegate& played = sessions.size() == 1 ? game : check;
+        run.runner = sessionRunner(last, played, [script](ScriptRunner& runner) {
             int result = runner.runLine("dump -", 0);
             if (result == ScriptRunner::kOk && script) result = runner.run(*script);
             return result;
         });
-        if (sessions.size() == 1) {
-            status = runOn(game, run);
-        } else {
-            SessionCheck check(game, last.settings, sessions.size() - 1);
-            status = runOn(check, run);
-        }
+        status = runOn(played, run);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

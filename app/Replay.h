@@ -24,10 +24,11 @@ class ReplayRecorder : public lx::AppDelegate {
 
     void glContextAttributes(lx::GLAttributes& attrs) override { game_.glContextAttributes(attrs); }
     bool onLaunched() override;
-    void onEnterBackground() override { game_.onEnterBackground(); }
-    void onEnterForeground() override { game_.onEnterForeground(); }
+    void onEnterBackground() override;
+    void onEnterForeground() override;
 
   private:
+    void recordPlatform(const char* what);
     lx::AppDelegate& game_;
     FILE* file_;
     long seed_;

@@ -62,6 +62,14 @@ bool readEvent(const std::vector<std::string>& w, ReplaySession& session, bool& 
         ended = true;
         return true;
     }
+    bool key = w.size() == 3 && w[1] == "key" && (w[2] == "escape" || w[2] == "m");
+    if (key || (w.size() == 2 && (w[1] == "background" || w[1] == "foreground"))) {
+        ReplayEvent e;
+        e.tick = uint64_t(tick);
+        e.platform = key ? "key " + w[2] : w[1];
+        session.events.push_back(e);
+        return true;
+    }
     if (w.size() >= 3 && w[1] == "run") {
         ReplayEvent e;
         e.tick = uint64_t(tick);
@@ -97,6 +105,7 @@ std::string replayHeader(long seed, int width, int height, const std::string& se
 }
 
 std::string replayEventLine(const ReplayEvent& e) {
+    if (!e.platform.empty()) return std::to_string(e.tick) + " " + e.platform + "\n";
     if (!e.command.empty()) {
         std::string line = std::to_string(e.tick) + " run";
         for (const std::string& w : e.command)

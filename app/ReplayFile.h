@@ -8,6 +8,8 @@
 //   TICK cancel ID | TICK cancel-all
 //   TICK run WORDS...              one of the game's runner commands (chain, start, arena), with the
 //                                  touches it makes its own
+//   TICK key escape|m              a key the game hears
+//   TICK background|foreground     the window minimised or out of focus, and back
 //   TICK end                       the session's last tick
 // A reader refuses a version newer than its own.
 #pragma once
@@ -25,6 +27,7 @@ struct ReplayEvent {
     int id = 0;
     float x = 0, y = 0;
     std::vector<std::string> command; // a runner command instead of a touch when not empty
+    std::string platform;             // or "key escape", "key m", "background", "foreground"
 };
 
 struct ReplaySession {

@@ -16,6 +16,8 @@ class Keys {
     static void setHandler(Handler handler);
     // Called by the platform (or the runner) between ticks; false when nobody used the key.
     static bool press(Key key);
+    // Sees every key before the handler does: a recorder of played games.
+    static void setObserver(std::function<void(Key)> observer);
 };
 
 } // namespace lx

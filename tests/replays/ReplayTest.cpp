@@ -166,3 +166,23 @@ TEST(Replay, RefusesARecordingItCannotPlayWithOneLine) {
     }
     fs::remove_all(scratch);
 }
+
+TEST(Replay, PlaysTheWindowsKeysAndVisibilityAsRecorded) {
+    fs::path scratch = makeTempDir("lumivex-replay-test-");
+    // Level 1's node opens its dialog; the window goes out of sight and back; Escape closes the dialog.
+    const std::string opening = "lumivex-replay 1\nseed 9\nsize 360x640\nsettings {}\n10 down 0 160 136\n"
+                                "11 up 0 160 136\n40 background\n70 foreground\n";
+    const std::pair<std::string, const char*> cases[] = {
+        {opening + "80 key escape\n120 end\n", "[]"},
+        {opening + "120 end\n", "PreLevelDialog"},
+    };
+    for (const auto& [recording, dialogs] : cases) {
+        std::ofstream(scratch / "window.replay") << recording;
+        GameRun run = runGame("--replay " + (scratch / "window.replay").string() + " --no-render", scratch);
+        ASSERT_EQ(run.status, 0) << run.err;
+        rapidjson::Document got;
+        ASSERT_TRUE(lastDump(run.out, got));
+        EXPECT_NE(text(got["dialogs"]).find(dialogs), std::string::npos) << recording << text(got["dialogs"]);
+    }
+    fs::remove_all(scratch);
+}
