@@ -4,6 +4,7 @@
 #include "battle/Game.h"
 #include "board/Grid.h"
 #include "data/Monster.h"
+#include "data/Spell.h"
 #include "data/Strings.h"
 #include "presentation/GameScenery.h"
 #include "shell/GameController.h"
@@ -112,6 +113,23 @@ bool onFigure(const GameScenery& scenery, const Character& c, lx::Vec2 world) {
     return std::fabs(x - c.node->getPositionX()) < kFigureHalfWidth * scenery.scale;
 }
 
+// An equipped spell's tile: its pattern and what it does.
+lx::Node* explainSpell(Game& game, lx::Vec2 world) {
+    if (!game.wizard || !game.inventory) return nullptr;
+    lx::Vec2 p = game.inventory->convertToNodeSpace(world);
+    for (Spell* spell : game.wizard->spells) {
+        lx::Node* icon = spell ? spell->getIcon() : nullptr;
+        if (!icon || icon->getParent() != game.inventory) continue;
+        // The tiles are centred on their position, as the tile's own touch takes them.
+        lx::Rect tile = icon->getBoundingBox();
+        tile.origin -= lx::Vec2(tile.size.width / 2, tile.size.height / 2);
+        if (tile.containsPoint(p))
+            return makeExplainPanel(spell->getName(), {spell->getDescription()}, world,
+                                    spell->makeNode(false));
+    }
+    return nullptr;
+}
+
 lx::Node* explainGem(Game& game, lx::Vec2 world) {
     Grid* grid = game.grid;
     Chain* chain = grid ? grid->chain : nullptr;
@@ -144,5 +162,6 @@ lx::Node* ExplainBattleAt(Game& game, lx::Vec2 world) {
             return explainWizard(*game.wizard, world);
         return nullptr;
     }
+    if (lx::Node* panel = explainSpell(game, world)) return panel;
     return explainGem(game, world);
 }

@@ -6,6 +6,7 @@
 #include "board/Grid.h"
 #include "data/LevelManager.h"
 #include "data/MonsterManager.h"
+#include "data/PlayerOptions.h"
 #include "data/SaveData.h"
 #include "data/Spell.h"
 #include "data/Strings.h"
@@ -16,9 +17,9 @@
 #include "shell/FrameNames.h"
 #include "shell/GameController.h"
 #include "shell/Sprites.h"
+#include "ui/GameOverPopup.h"
 #include "ui/LongPress.h"
 #include "ui/OptionsButton.h"
-#include "ui/GameOverPopup.h"
 #include "ui/Popup.h"
 #include "ui/PostLevelDialog.h"
 #include "ui/Spellbook.h"
@@ -96,7 +97,8 @@ bool Game::init() {
     float B = layout.bottomBarHeight;
 
     addTouchListener(lx::TouchListener::createSwallowing([this](lx::Touch* t) { return onTargetTouch(t); }));
-    background->addTouchListener(lx::TouchListener::createSwallowing([this](lx::Touch* t) { return onBackgroundTouch(t); }));
+    background->addTouchListener(
+        lx::TouchListener::createSwallowing([this](lx::Touch* t) { return onBackgroundTouch(t); }));
 
     stageBadge = LoadSprite(kFrame_LevelCounter);
     if (stageBadge) {
@@ -434,12 +436,22 @@ void Game::updateInventory() {
         tile.origin -= lx::Vec2(tile.size.width / 2, tile.size.height / 2);
         lx::Elements::add("tile:" + spell->name, icon,
                           lx::Rect(-size.width / 2, -size.height / 2, size.width, size.height));
-        lx::TouchListener* listener = lx::TouchListener::createSwallowing([this, spell, tile](lx::Touch* touch) {
-            if (!tile.containsPoint(inventory->convertToNodeSpace(touch->getLocation()))) return false;
+        auto describe = [spell] {
             SoundManager::get()->playEffect(kSoundEffect_UISelectMinor);
             if (GameController* controller = GameController::get()) controller->showSpellInfoDialog(spell);
-            return true;
-        });
+        };
+        lx::TouchListener* listener =
+            lx::TouchListener::createSwallowing([this, tile, describe](lx::Touch* touch) {
+                if (!tile.containsPoint(inventory->convertToNodeSpace(touch->getLocation()))) return false;
+                // With long-press explanations the tile waits for the lift: a hold explains it instead.
+                if (!PlayerOptions::longPress()) describe();
+                return true;
+            });
+        listener->onEnded = [this, tile, describe](lx::Touch* touch) {
+            if (PlayerOptions::longPress() &&
+                tile.containsPoint(inventory->convertToNodeSpace(touch->getLocation())))
+                describe();
+        };
         icon->addTouchListener(listener);
         inventoryListeners.push_back(listener);
     }

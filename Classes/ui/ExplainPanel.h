@@ -11,5 +11,6 @@ namespace lx {
 class Node;
 }
 
-lx::Node* makeExplainPanel(const std::string& heading, const std::vector<std::string>& lines,
-                           lx::Vec2 finger);
+// A picture (a spell's pattern) stands centred between the heading and the lines.
+lx::Node* makeExplainPanel(const std::string& heading, const std::vector<std::string>& lines, lx::Vec2 finger,
+                           lx::Node* picture = nullptr);

@@ -8,8 +8,10 @@
 #include "data/LevelManager.h"
 #include "data/Monster.h"
 #include "data/PlayerOptions.h"
+#include "data/SaveData.h"
 #include "presentation/GameScenery.h"
 #include "ui/LongPress.h"
+#include "ui/SpellInfoDialog.h"
 
 #include "engine/core/Director.h"
 #include "engine/input/Touch.h"
@@ -99,6 +101,27 @@ TEST_F(LongPressTest, WithTheOptionOffAHeldGemIsAChainAsBefore) {
     wait(1);
     EXPECT_EQ(LongPress::shownPanel(), nullptr);
     EXPECT_NE(game->grid->chain, nullptr);
+}
+
+TEST_F(LongPressTest, AHeldSpellShowsItsPatternAndATapStillOpensItsPage) {
+    SaveData::addSpell("fireball");
+    SaveData::setEquippedSpellAt(0, "fireball");
+    controller()->startRound(LevelManager::get()->levels[2]);
+    settle();
+    lx::Vec2 tile = element("tile:fireball");
+    touches()->touchBegan(0, tile);
+    wait(0.6);
+    std::vector<std::string> texts = panelTexts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Fireball");
+    EXPECT_EQ(LongPress::shownPanel()->getChildrenCount(), 4u) << "panel, heading, pattern, description";
+    touches()->touchEnded(0, tile);
+    settle();
+    EXPECT_TRUE(controller()->getDialogs().empty()) << "the hold explained; the lift opens nothing";
+    tap(tile);
+    settle();
+    ASSERT_FALSE(controller()->getDialogs().empty());
+    EXPECT_TRUE(dynamic_cast<SpellInfoDialog*>(controller()->getDialogs().back()));
 }
 
 } // namespace
