@@ -84,23 +84,12 @@ void Game::onDamageTarget(Character* c, bool queued) {
 
 void Game::makeProjectile(Character* source, Character* target, int damage, int kind,
                           std::function<void()> onHit) {
-    shoot(source, target, damage, kind, std::move(onHit), false);
-}
-
-void Game::shoot(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
-                 bool absorbed) {
-    showShot(source, target, damage, kind, std::move(onHit), landShot(target, damage, absorbed));
-}
-
-Game::ShotEnd Game::landShot(Character* target, int damage, bool absorbed) {
-    if (target->getBuffByType(kBuffType_Phasing)) return ShotEnd::Misses;
-    if (absorbed) return ShotEnd::Absorbed;
-    target->health -= damage;
-    return ShotEnd::Hits;
+    Hit end = target->takeHit(damage, kHitDefence_Phasing);
+    showShot(source, target, damage, kind, std::move(onHit), end);
 }
 
 void Game::showShot(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
-                    ShotEnd end) {
+                    Hit end) {
     float s = scenery ? scenery->scale : 1;
     lx::Vec2 P = source->node->getPosition();
     float base = P.y + source->height * s;
@@ -118,14 +107,13 @@ void Game::showShot(Character* source, Character* target, int damage, int kind, 
     if (kind == kProjectileType_Anvil)
         from = {source->node->getPositionX(), scenery ? scenery->getContentSize().height : base};
     // A missed shot flies on past the screen's edge.
-    if (end == ShotEnd::Misses) to.x = -50;
+    if (end == Hit::Missed) to.x = -50;
     float size = damage > 9 ? 2 * s : s;
     runPendingAction([=] { launchProjectile(source, target, damage, kind, onHit, end, from, to, size); });
 }
 
 void Game::launchProjectile(Character* source, Character* target, int damage, int kind,
-                            std::function<void()> onHit, ShotEnd end, lx::Vec2 from, lx::Vec2 to,
-                            float size) {
+                            std::function<void()> onHit, Hit end, lx::Vec2 from, lx::Vec2 to, float size) {
     lx::Node* stage = scenery ? static_cast<lx::Node*>(scenery) : this;
     if (source == wizard) {
         double gesture = 0;
@@ -147,7 +135,7 @@ void Game::launchProjectile(Character* source, Character* target, int damage, in
     auto arrive = [this, target, damage, kind, onHit, end] {
         SoundManager::get()->stopPTravel();
         if (onHit) onHit();
-        if (end == ShotEnd::Hits) {
+        if (end == Hit::Taken) {
             target->damageEffect(damage,
                                  kind == kProjectileType_Dart ? kColor_DamageTextAlt : kColor_DamageText);
             onDamageTarget(target, true);
@@ -164,14 +152,14 @@ void Game::launchProjectile(Character* source, Character* target, int damage, in
                  arrive();
                  return;
              }
-             if (end == ShotEnd::Misses) shot->hitSound = nullptr;
+             if (end == Hit::Missed) shot->hitSound = nullptr;
              stage->addChild(shot, kZ_Projectile);
              if (kind != kProjectileType_Dart) SoundManager::get()->startPTravel();
          })}));
 }
 
 void Game::makeLightning(Character* target, int damage) {
-    target->health -= damage;
+    target->takeHit(damage, kHitDefence_None);
     showLightning(target, damage);
 }
 
@@ -261,7 +249,7 @@ void Game::showPoison(const std::vector<Enemy*>& poisoned) {
     actionQueued();
     auto tick = [this, poisoned] {
         for (Enemy* e : poisoned) {
-            e->damageEffect(2, kColor_DamageTextAlt);
+            e->damageEffect(kPoisonDamage, kColor_DamageTextAlt);
             onDamageTarget(e, true);
             updateHealthBars();
         }

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Tags of the colour and opacity sequences fury and phasing run on a character's node.
-constexpr int kFuryActionTag = 4;
-constexpr int kPhasingActionTag = 6;
 // Buff visuals stand in front of the monsters (z 100) and the wizard (z 75).
 constexpr int kZ_BuffFront = 125;
 constexpr int kZ_BuffBack = 25;

@@ -17,7 +17,7 @@
 
 namespace {
 // The tags of fury's and phasing's sequences, whose closures read the character.
-constexpr int kCharacterActionTags[] = {4, 6};
+constexpr int kCharacterActionTags[] = {Buff::kFuryActionTag, Buff::kPhasingActionTag};
 constexpr float kBuffIconSpacing = 25;
 } // namespace
 
@@ -90,6 +90,18 @@ void Character::updateBuffs() {
         x += kBuffIconSpacing;
         icon->setPosition(x, 0);
     }
+}
+
+Hit Character::takeHit(float amount, int32_t defences) {
+    if ((defences & kHitDefence_Phasing) && getBuffByType(kBuffType_Phasing)) return Hit::Missed;
+    Buff* shield = (defences & kHitDefence_MudShield) ? getBuffByType(kBuffType_Mudshield) : nullptr;
+    if (shield && shield->charges > 0) {
+        shield->charges -= 1;
+        if (shield->charges == 0) removeBuff(shield);
+        return Hit::Absorbed;
+    }
+    health = static_cast<int32_t>(static_cast<float>(health) - amount);
+    return Hit::Taken;
 }
 
 int Character::heal(int amount, lx::Color3B colour, bool silent) {

@@ -34,6 +34,25 @@ enum BuffType : int32_t {
     kBuffType_Poison = 10,
 };
 
+// Fury doubles what the wizard deals; focus (for basic attacks) and spell focus (for spells and their
+// heals) raise it by half.
+inline constexpr float kFuryFactor = 2.0f;
+inline constexpr float kFocusFactor = 1.5f;
+// What a poisoned enemy loses at the end of every wizard turn.
+inline constexpr int kPoisonDamage = 2;
+
+// The defences a hit must get past; a hit names those that apply to it.
+enum HitDefence : int32_t {
+    kHitDefence_None = 0,
+    // A phased character is missed.
+    kHitDefence_Phasing = 1,
+    // A mud shield with a charge left takes the hit and loses the charge.
+    kHitDefence_MudShield = 2,
+};
+
+// What a hit did, decided by the rules when it is dealt; the displays only show it.
+enum class Hit { Taken, Missed, Absorbed };
+
 // Pure green and pure red, the colours of the floating heal and hit numbers.
 inline constexpr lx::Color3B GREEN{0, 255, 0};
 inline constexpr lx::Color3B RED{255, 0, 0};
@@ -61,6 +80,10 @@ class Buff {
     virtual void _apply(Character* c) = 0;
     virtual void _remove(Character* c) = 0;
     virtual ~Buff();
+
+    // Tags of the colour and opacity sequences fury and phasing run on their character's node.
+    static constexpr int kFuryActionTag = 4;
+    static constexpr int kPhasingActionTag = 6;
 
     BuffType type = kBuffType_Mudshield;
     std::string icon;
@@ -96,8 +119,11 @@ class Character {
     void tickBuffs();
     // Rebuilds the icon row over the character.
     void updateBuffs();
-    // Raises health by at most what is missing; returns the part healed. Silent changes only the
-    // rules' value and leaves the display to the caller.
+    // The one way a character takes a hit: unless a defence the hit allows stops it, health falls by
+    // amount, the whole truncated toward zero (so a fractional amount counts as it would in a sum).
+    Hit takeHit(float amount, int32_t defences);
+    // The one way a character is healed: health rises by at most what is missing; returns the part
+    // healed. Silent changes only the rules' value and leaves the display to the caller.
     int heal(int amount, lx::Color3B colour, bool silent);
     // Shows a heal that health already contains.
     void showHeal(int amount, lx::Color3B colour);

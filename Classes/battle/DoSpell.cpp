@@ -72,14 +72,14 @@ int healSilently(const Cast& c, int amount) {
 void projectile(const Cast& c, int damage, int kind, std::function<void()> onHit = nullptr) {
     Enemy* t = c.target();
     if (!t) return;
-    Game::ShotEnd end = c.game->landShot(t, damage, false);
+    Hit end = t->takeHit(damage, kHitDefence_Phasing);
     Game* game = c.game;
     Wizard* wizard = c.wizard;
     c.show([=] { game->showShot(wizard, t, damage, kind, onHit, end); });
 }
 
 void lightning(const Cast& c, Enemy* target, int damage) {
-    target->health -= damage;
+    target->takeHit(damage, kHitDefence_None);
     Game* game = c.game;
     c.show([game, target, damage] { game->showLightning(target, damage); });
 }
@@ -213,7 +213,7 @@ void induceExplosion(const Cast& c) {
     std::vector<Enemy*> others;
     for (Enemy* e : c.game->enemies) {
         if (e == target) continue;
-        e->health = trunc(e->health - blast);
+        e->takeHit(blast, kHitDefence_None);
         others.push_back(e);
     }
     Game* game = c.game;
@@ -297,7 +297,7 @@ void volcanic(const Cast& c) {
     Wizard* wizard = c.wizard;
     queue(c, [game, wizard, v] { erupt(game, wizard, v); });
     for (Enemy* e : game->enemies)
-        if (e->health > 0 && !e->getBuffByType(kBuffType_Phasing)) e->health = trunc(e->health - v);
+        if (e->health > 0) e->takeHit(v, kHitDefence_Phasing);
 }
 
 void earthquake(const Cast& c) {
@@ -305,7 +305,7 @@ void earthquake(const Cast& c) {
     std::vector<StunOn> stuns;
     for (Enemy* e : c.game->enemies) {
         if (e->health <= 0) continue;
-        e->health = trunc(e->health - quake);
+        e->takeHit(quake, kHitDefence_None);
         if (lrand48() & 1) {
             Buff* stun = Buff::createStun();
             e->addBuff(stun, false);
@@ -459,7 +459,7 @@ const SpellEffect kEffects[] = {
          std::vector<Enemy*> burnt;
          for (Enemy* e : c.game->enemies) {
              if (e->health <= 0) continue;
-             e->health = trunc(e->health - breath);
+             e->takeHit(breath, kHitDefence_None);
              burnt.push_back(e);
          }
          Game* game = c.game;
@@ -524,10 +524,10 @@ void flashTile(Game* game, Spell* spell) {
 
 void cast(Game* game, Spell* spell, Chain* chain, bool playerCast, Displays* later) {
     Wizard* wizard = game->wizard;
-    float m = wizard->getBuffByType(kBuffType_Fury) ? 2.0f : 1.0f;
+    float m = wizard->getBuffByType(kBuffType_Fury) ? kFuryFactor : 1.0f;
     bool focused = wizard->getBuffByType(kBuffType_SpellFocus) != nullptr;
-    if (focused) m *= 1.5f;
-    Cast c{game, spell, chain, wizard, m, focused ? 1.5f : 1.0f, later};
+    if (focused) m *= kFocusFactor;
+    Cast c{game, spell, chain, wizard, m, focused ? kFocusFactor : 1.0f, later};
     bool repeat = wizard->getBuffByType(kBuffType_KingsCourt) != nullptr;
 
     Ending ending = Ending::Aura;

@@ -35,14 +35,6 @@ bool showsHitPose(Wizard* wizard) {
 
 } // namespace
 
-bool Game::absorbHit() {
-    Buff* shield = wizard->getBuffByType(kBuffType_Mudshield);
-    if (!shield || shield->charges <= 0) return false;
-    shield->charges -= 1;
-    if (shield->charges == 0) wizard->removeBuff(shield);
-    return true;
-}
-
 void Game::enemyDoTurn() {
     bool anyActed = false;
     for (Enemy* enemy : enemies) {
@@ -106,9 +98,8 @@ void Game::enemyStrikes(Enemy* enemy, bool phased) {
         return;
     }
     if (attack->type == kAttackType_Melee) {
-        bool absorbed = !phased && absorbHit();
-        if (!phased && !absorbed) wizard->health -= amount;
-        runPendingAction([this, enemy, amount, phased, absorbed, animation] {
+        Hit hit = wizard->takeHit(amount, kHitDefence_Phasing | kHitDefence_MudShield);
+        runPendingAction([this, enemy, amount, hit, animation] {
             actionQueued();
             lx::Vec2 home = enemy->node->getPosition();
             lx::Vec2 melee = layout.meleePoint;
@@ -123,19 +114,18 @@ void Game::enemyStrikes(Enemy* enemy, bool phased) {
                  lx::act::easeOut(lx::act::moveTo(t, home), 0.5f), lx::act::call([this] { actionDone(); })}));
             if (scenery)
                 scenery->runAction(lx::act::sequence(
-                    {lx::act::delay(t + d * 0.5), lx::act::call([this, enemy, amount, phased, absorbed] {
-                         showMelee(enemy, amount, phased, absorbed);
-                     })}));
+                    {lx::act::delay(t + d * 0.5),
+                     lx::act::call([this, enemy, amount, hit] { showMelee(enemy, amount, hit); })}));
         });
         return;
     }
-    bool absorbed = !phased && absorbHit();
-    if (!absorbed) wizard->health -= amount;
+    // The health goes now even from a phased wizard; the launch gives it back and decides the miss.
+    Hit hit = wizard->takeHit(amount, phased ? kHitDefence_None : kHitDefence_MudShield);
     int kind = projectileForAttack(attack->type);
-    runPendingAction([this, enemy, amount, kind, absorbed, animation] {
+    runPendingAction([this, enemy, amount, kind, hit, animation] {
         if (lx::SkeletonNode* sk = enemy->skeleton()) sk->addAnimation(0, animation, false);
-        if (absorbed) {
-            shoot(enemy, wizard, amount, kind, nullptr, true);
+        if (hit == Hit::Absorbed) {
+            showShot(enemy, wizard, amount, kind, nullptr, Hit::Absorbed);
             return;
         }
         // The shot takes the health again as it is launched, or misses a phased wizard.
@@ -144,10 +134,10 @@ void Game::enemyStrikes(Enemy* enemy, bool phased) {
     });
 }
 
-void Game::showMelee(Enemy* enemy, int amount, bool phased, bool absorbed) {
-    if (phased) return;
+void Game::showMelee(Enemy* enemy, int amount, Hit hit) {
+    if (hit == Hit::Missed) return;
     SoundManager::get()->playEffect(enemy->isAnimal ? kSoundEffect_Bite : kSoundEffect_Thwack);
-    if (absorbed) return;
+    if (hit == Hit::Absorbed) return;
     wizard->damageEffect(amount, kColor_DamageText);
     if (showsHitPose(wizard))
         if (lx::SkeletonNode* sk = wizard->skeleton()) sk->setAnimation(0, "hit", false);

@@ -335,8 +335,8 @@ void Game::showRound(RoundDef* def, int wave) {
     state = kGameState_WizardTurn;
     grid->setActive(true);
     if (wave == 0 && !def->isArena) {
-        if (def->name == "1") TutorialHook::activate(1);
-        if (def->name == "2") TutorialHook::activate(101);
+        if (def->name == "1") TutorialHook::activate(kTutorialStep_FirstBattle);
+        if (def->name == "2") TutorialHook::activate(kTutorialStep_SecondBattle);
     }
 }
 
@@ -419,15 +419,13 @@ void Game::updateInventory() {
     if (!wizard) return;
     float W = getContentSize().width;
     float s = layout.scale;
-    float T = layout.columnHeight;
     for (int slot = 0; slot < static_cast<int>(wizard->spells.size()) && slot < SaveData::kSlotCount;
          slot++) {
         Spell* spell = wizard->spells[slot];
         if (!spell || !spell->getIcon()) continue;
         lx::Node* icon = spell->getIcon();
         if (icon->getParent()) icon->removeFromParent();
-        float x = slot < 3 ? 18 * s : W - 18 * s;
-        icon->setPosition(x, (T - 110 * s) - (slot % 3) * 55 * s);
+        icon->setPosition(Spellbook::slotPosition(slot, layout, W));
         // The tile shrinks with the column it stands in.
         icon->setScale(s);
         inventory->addChild(icon);

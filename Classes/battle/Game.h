@@ -9,6 +9,7 @@
 #pragma once
 
 #include "battle/ArenaDocument.h"
+#include "battle/Character.h"
 #include "board/GemType.h"
 #include "shell/ColumnScreen.h"
 
@@ -109,13 +110,10 @@ class Game : public ColumnScreen {
     void makeProjectile(Character* source, Character* target, int damage, int kind,
                         std::function<void()> onHit);
     void makeLightning(Character* target, int damage);
-    // How a shot ends: it hits, it misses a phased target, or the wizard's mud shield takes it.
-    enum class ShotEnd { Hits, Misses, Absorbed };
-    // The rules of a shot: a phased target is missed, a hit takes the health now.
-    ShotEnd landShot(Character* target, int damage, bool absorbed);
-    // Shows a shot whose end is already decided, behind whatever is in flight.
+    // Shows a shot whose end is already decided (a miss flies past, a shielded hit shows no number),
+    // behind whatever is in flight.
     void showShot(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
-                  ShotEnd end);
+                  Hit end);
     // Shows a bolt whose damage health already contains.
     void showLightning(Character* target, int damage);
     // Display only: the spell that calls it applies the damage.
@@ -171,14 +169,10 @@ class Game : public ColumnScreen {
     bool onBackgroundTouch(lx::Touch* touch);
     bool confirmLeave();
     void dropDialogs();
-    void shoot(Character* source, Character* target, int damage, int kind, std::function<void()> onHit,
-               bool absorbed);
     void launchProjectile(Character* source, Character* target, int damage, int kind,
-                          std::function<void()> onHit, ShotEnd end, lx::Vec2 from, lx::Vec2 to, float size);
+                          std::function<void()> onHit, Hit end, lx::Vec2 from, lx::Vec2 to, float size);
     void showPoison(const std::vector<Enemy*>& poisoned);
-    // The mud shield takes a hit on the wizard while it has charges; true when it did.
-    bool absorbHit();
     void enemyStrikes(Enemy* enemy, bool phased);
-    void showMelee(Enemy* enemy, int amount, bool phased, bool absorbed);
+    void showMelee(Enemy* enemy, int amount, Hit hit);
     void showHealing(Enemy* patient, int amount);
 };

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kPoisonDamage = 2;
 constexpr int kZ_BattleDialog = 7;
 
 int projectileForColour(GemType colour) {
@@ -55,11 +54,11 @@ bool Game::onCastSpell(Chain* chain) {
     int length = 0;
     if (spell) {
         puts(spell->getName().c_str());
-        TutorialHook::activate(103);
+        TutorialHook::activate(kTutorialStep_SpellCast);
     } else {
         // Gold stands for any colour; a gold head takes the colour of the first coloured gem behind it.
         // While the second lesson asks for a spell, basic attacks fizzle.
-        bool fizzled = chain->next == nullptr || Tutorial::getCurrent() == 102;
+        bool fizzled = chain->next == nullptr || Tutorial::getCurrent() == kTutorialStep_DrawSpell;
         for (Chain* cell = chain; cell && !fizzled; cell = cell->next) {
             length++;
             if (cell == chain || cell->type == colour) continue;
@@ -76,15 +75,15 @@ bool Game::onCastSpell(Chain* chain) {
         }
     }
 
-    TutorialHook::activate(104);
+    TutorialHook::activate(kTutorialStep_Cast);
     state = kGameState_WizardCasting;
     SoundManager::get()->playEffect(kSoundEffect_Cast);
     if (spell) {
         DoSpell::run(this, spell, chain, true);
     } else {
         if (colour == kGemType_Gold) colour = static_cast<GemType>(1 + lrand48() % 4);
-        float multiplier = wizard->getBuffByType(kBuffType_Focus)  ? 1.5f
-                           : wizard->getBuffByType(kBuffType_Fury) ? 2.0f
+        float multiplier = wizard->getBuffByType(kBuffType_Focus)  ? kFocusFactor
+                           : wizard->getBuffByType(kBuffType_Fury) ? kFuryFactor
                                                                    : 1.0f;
         int damage = static_cast<int>(static_cast<float>(length) * multiplier);
         if (!enemies.empty())
@@ -94,7 +93,7 @@ bool Game::onCastSpell(Chain* chain) {
     std::vector<Enemy*> poisoned;
     for (Enemy* e : enemies) {
         if (e->health > 0 && e->getBuffByType(kBuffType_Poison)) {
-            e->health -= kPoisonDamage;
+            e->takeHit(kPoisonDamage, kHitDefence_None);
             poisoned.push_back(e);
         }
     }
@@ -126,7 +125,8 @@ void Game::attemptSetState(GameState s) {
     wizard->tickBuffs();
     if (scenery) scenery->setRedRingVisibility(true);
     grid->setActive(true);
-    if (!enemies.empty() && enemies.front()->attackClock == 0) TutorialHook::activate(5);
+    if (!enemies.empty() && enemies.front()->attackClock == 0)
+        TutorialHook::activate(kTutorialStep_MonsterReady);
 }
 
 void Game::onOutcome() {

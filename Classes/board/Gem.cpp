@@ -45,5 +45,5 @@ bool Gem::init() {
 }
 
 lx::Size Gem::getSize() {
-    return lx::Size(80 * scale, 100 * scale);
+    return lx::Size(kCellWidth * scale, kCellHeight * scale);
 }

@@ -28,7 +28,10 @@ class Gem {
     // Fire, earth, water or air with equal chance; never gold.
     bool init();
 
-    // Cell size: 80 x 100 points times the board scale (cells are taller than wide).
+    // A cell at board scale 1, in points: taller than wide.
+    static constexpr float kCellWidth = 80;
+    static constexpr float kCellHeight = 100;
+    // The cell size times the board scale.
     static lx::Size getSize();
 
     // Board image of a kind ("gems/fire.png" ...); empty for kinds outside 1 to 5.

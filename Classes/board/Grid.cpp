@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr float kCellWidth = 80;
-constexpr float kCellHeight = 100;
 constexpr float kMaxScale = 1.6f;
 constexpr double kFadeInSeconds = 0.1;
 constexpr double kSecondsPerRow = 0.1;
@@ -81,8 +79,8 @@ bool Grid::init(float boardWidth, float boardHeight) {
     if (!Layer::init()) return false;
 
     Gem::scale = 1.0f;
-    float sx = boardWidth / (width * kCellWidth);
-    float sy = boardHeight / (height * kCellHeight);
+    float sx = boardWidth / (width * Gem::kCellWidth);
+    float sy = boardHeight / (height * Gem::kCellHeight);
     Gem::scale = std::min(sy < sx ? sy : sx, kMaxScale);
 
     lx::Size cell = Gem::getSize();
@@ -411,8 +409,8 @@ void Grid::castCurrentSpell() {
     resolvingCast = true;
     bool used = chain && castReceiver && castReceiver(chain);
     if (used) {
-        TutorialHook::activate(4);
-        TutorialHook::activate(3);
+        TutorialHook::activate(kTutorialStep_SecondChainCast);
+        TutorialHook::activate(kTutorialStep_FirstChainCast);
         while (chain) {
             Gem* gem = get(chain->col, chain->row);
             if (gem) {

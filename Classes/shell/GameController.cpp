@@ -193,9 +193,10 @@ void GameController::swapScreens(Screen* oldScreen, Screen* newScreen, State new
     showBar(newState != kState_Game);
     showButton(false);
     if (newState == kState_Map) {
-        TutorialHook::activate(11);
+        TutorialHook::activate(kTutorialStep_MapShown);
     } else if (newState == kState_Spellbook) {
-        if (!TutorialHook::activate(7)) TutorialHook::activate(201);
+        if (!TutorialHook::activate(kTutorialStep_FirstSpellbook))
+            TutorialHook::activate(kTutorialStep_SeveralSpells);
     }
 }
 
@@ -246,7 +247,7 @@ void GameController::startArena(std::string arenaState) {
 
 void GameController::showSpellInfoDialog(Spell* spell) {
     pushDialog(SpellInfoDialog::create(spell));
-    TutorialHook::activate(8);
+    TutorialHook::activate(kTutorialStep_SpellInfoOpened);
 }
 
 void GameController::showPreLevelDialog(RoundDef* def) {

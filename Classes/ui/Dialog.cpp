@@ -59,7 +59,7 @@ bool Dialog::onTouchBegan(lx::Touch* touch) {
     if (tapOutsideOnly && panelRect().containsPoint(touch->getLocation())) return true;
     SoundManager::get()->playEffect(kSoundEffect_UIBack);
     if (GameController* controller = GameController::get()) controller->popDialog();
-    TutorialHook::activate(9);
+    TutorialHook::activate(kTutorialStep_DialogClosed);
     return true;
 }
 

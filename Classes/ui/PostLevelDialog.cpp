@@ -40,7 +40,7 @@ bool PostLevelDialog::init(RoundDef* round) {
         autorelease();
         removeFromParent();
         GameController::get()->setState(target);
-        if (target == kState_Map) TutorialHook::activate(301);
+        if (target == kState_Map) TutorialHook::activate(kTutorialStep_Arena);
     };
 
     float bannerH = banner->getContentSize().height;

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kSlotCount = 6;
 constexpr float kSlotInset = 18;
 constexpr float kSlotTop = 110;
 constexpr float kSlotSpacing = 55;
@@ -80,7 +79,7 @@ bool Spellbook::init() {
     sockets = SpellSockets::create(s);
     if (!sockets) return false;
     std::array<lx::Vec2, SpellSockets::kSlots> slots;
-    for (int slot = 0; slot < kSlotCount; ++slot)
+    for (int slot = 0; slot < SaveData::kSlotCount; ++slot)
         slots[slot] = slotPosition(slot, layout, W);
     sockets->place(slots, lx::Vec2());
     addChild(sockets, 6);
@@ -121,7 +120,7 @@ bool Spellbook::init() {
         arrow->addTouchListener(listener);
     }
 
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < SaveData::kSlotCount; ++slot) {
         // An invisible marker per slot, so the runner can tell where the slots are.
         lx::Node* marker = lx::Node::create();
         marker->setContentSize(kSlotDropSize);
@@ -154,7 +153,7 @@ void Spellbook::onSelect() {
 }
 
 bool Spellbook::isEquipped(const std::string& name) const {
-    for (int slot = 0; slot < kSlotCount; ++slot)
+    for (int slot = 0; slot < SaveData::kSlotCount; ++slot)
         if (SaveData::getEquippedSpellAt(slot) == name) return true;
     return false;
 }
@@ -188,8 +187,8 @@ void Spellbook::refreshSpells() {
     nextArrow->setOpacity(page == pageCount - 1 ? kArrowDimOpacity : 255);
 
     auto onDrop = [this](int slot, Spell* spell) {
-        TutorialHook::activate(10);
-        TutorialHook::activate(202);
+        TutorialHook::activate(kTutorialStep_SpellEquipped);
+        TutorialHook::activate(kTutorialStep_SecondColumnEquip);
         SaveData::setEquippedSpellAt(slot, spell->getId());
         refreshEquips();
     };
@@ -216,7 +215,7 @@ void Spellbook::refreshEquips() {
         if (lx::Node* node = listener->getNode()) node->removeTouchListener(listener);
     equipListeners.clear();
     equipsLayer->removeAllChildren();
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < SaveData::kSlotCount; ++slot) {
         if (Spell* spell = SaveData::getEquippedSpell(slot)) addEquipPicture(slot, spell);
     }
     for (SpellBlob* tile : blobs)
@@ -266,7 +265,7 @@ void Spellbook::addEquipPicture(int slot, Spell* spell) {
         }
         float W = getBoundingBox().size.width;
         int target = -1;
-        for (int j = 0; j < kSlotCount && target < 0; ++j) {
+        for (int j = 0; j < SaveData::kSlotCount && target < 0; ++j) {
             lx::Vec2 p = slotPosition(j, layout, W);
             lx::Rect box(p.x - kSlotDropSize.width / 2, p.y - kSlotDropSize.height / 2, kSlotDropSize.width,
                          kSlotDropSize.height);

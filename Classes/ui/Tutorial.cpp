@@ -47,7 +47,9 @@ void holdBox(Popup* box) {
 }
 
 bool isStartingStep(int step) {
-    return step == 1 || step == 7 || step == 101 || step == 201 || step == 301;
+    return step == kTutorialStep_FirstBattle || step == kTutorialStep_FirstSpellbook ||
+           step == kTutorialStep_SecondBattle || step == kTutorialStep_SeveralSpells ||
+           step == kTutorialStep_Arena;
 }
 
 lx::Action* fadeAndRemove() {
@@ -110,10 +112,8 @@ void showFinger(Spellbook* book, lx::Vec2 from, lx::Vec2 to) {
 lx::Vec2 fingerTarget(int slot) {
     Game* game = Game::get();
     layout_t layout = game ? game->getLayout() : layout_t();
-    float s = layout.scale;
-    float T = layout.columnHeight;
     float W = game ? game->getBoundingBox().size.width : 0;
-    return lx::Vec2(slot < 3 ? 18 * s : W - 18 * s, T - 110 * s);
+    return Spellbook::slotPosition(slot, layout, W);
 }
 
 bool noSpellEquipped() {
@@ -157,31 +157,31 @@ bool runStep(int step) {
     Grid* grid = game ? game->grid : nullptr;
     Spellbook* book = spellbook();
     switch (step) {
-    case 1:
+    case kTutorialStep_FirstBattle:
         if (!game) return true;
         game->setMapButtonVisible(false);
         grid->preset(1);
         grid->setActive(false);
         showBox("tutorial.1", kTextBoxPlacement_Board, true, 0, game, kZ_Box, step);
         return true;
-    case 2:
+    case kTutorialStep_FirstChain:
         if (!game) return true;
         grid->setActive(true);
         grid->flashPreset(1);
         showBox("tutorial.2", kTextBoxPlacement_Scenery, false, 0.5f, game, kZ_Box, step);
         return true;
-    case 3:
+    case kTutorialStep_FirstChainCast:
         if (grid) grid->flashPreset(0);
         return true;
-    case 4:
+    case kTutorialStep_SecondChainCast:
         if (!game) return true;
         grid->setActive(false);
         showBox("tutorial.5", kTextBoxPlacement_Board, true, 0, game, kZ_Box, step);
         return true;
-    case 5:
+    case kTutorialStep_MonsterReady:
         if (grid) grid->setActive(true);
         return true;
-    case 7: {
+    case kTutorialStep_FirstSpellbook: {
         if (!noSpellEquipped() || !onlyFireballLearnt()) return false;
         if (!book) return true;
         showBar(false);
@@ -197,7 +197,7 @@ bool runStep(int step) {
             }
         return true;
     }
-    case 9:
+    case kTutorialStep_DialogClosed:
         if (book) {
             showBox("tutorial.9", kTextBoxPlacement_Scenery, false, 0.5f, book, kZ_Box, step);
             if (!book->getBlobs().empty())
@@ -205,32 +205,32 @@ bool runStep(int step) {
         }
         SpellBlob::draggingAllowed = true;
         return true;
-    case 10:
+    case kTutorialStep_SpellEquipped:
         if (!book) return true;
         showBox("tutorial.10", kTextBoxPlacement_Scenery, false, 1.0f, book, kZ_Box, step);
         book->setMapButtonVisible(true);
         highlight("ui.MAP");
         showBar(true);
         return true;
-    case 101:
+    case kTutorialStep_SecondBattle:
         if (!onlyFireballEquipped()) return false;
         if (!game) return true;
         grid->preset(2);
         grid->setActive(false);
         showBox("tutorial.101", kTextBoxPlacement_Board, true, 0, game, kZ_Box, step);
         return true;
-    case 102:
+    case kTutorialStep_DrawSpell:
         if (!game) return true;
         grid->setActive(true);
         grid->flashPreset(2);
         showBox("tutorial.102", kTextBoxPlacement_Scenery, false, 0, game, kZ_Box, step);
         return true;
-    case 103:
+    case kTutorialStep_SpellCast:
         if (!game) return true;
         grid->flashPreset(0);
         showBox("tutorial.103", kTextBoxPlacement_Scenery, true, 0.5f, game, kZ_Box, step);
         return true;
-    case 201: {
+    case kTutorialStep_SeveralSpells: {
         for (int slot = 3; slot < SaveData::kSlotCount; slot++)
             if (!SaveData::getEquippedSpellAt(slot).empty()) return false;
         if (SaveData::getSpells().size() <= 3) return false;
@@ -244,10 +244,10 @@ bool runStep(int step) {
             }
         return true;
     }
-    case 202:
+    case kTutorialStep_SecondColumnEquip:
         if (book) book->setMapButtonVisible(true);
         return true;
-    case 301:
+    case kTutorialStep_Arena:
         if (GameController* controller = GameController::get())
             controller->pushDialog(OneShotDialog::create(Strings::translate("tutorial.301")));
         highlight("ui.ARENA");
@@ -267,11 +267,11 @@ bool Tutorial::activate(int step) {
     if (!isStartingStep(step) && step != currentLevel + 1) return false;
     printf("Activating tutorial %d\n", step);
 
-    // The step-103 box stays until it is tapped, although the same cast starts step 104 at once.
-    bool keepBox = step == 104 && currentLevel == 103;
+    // The spell-cast box stays until it is tapped, although the same cast starts step 104 at once.
+    bool keepBox = step == kTutorialStep_Cast && currentLevel == kTutorialStep_SpellCast;
     if (currentPopup && !keepBox) {
         currentPopup->stopAllActions();
-        if (step == 11)
+        if (step == kTutorialStep_MapShown)
             currentPopup->removeFromParent();
         else
             currentPopup->runAction(fadeAndRemove());
