@@ -1,8 +1,9 @@
 #include "StateDump.h"
 
+#include "ReachableElements.h"
+
 #include "engine/core/Automation.h"
 #include "engine/core/Director.h"
-#include "engine/core/Elements.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/UserSettings.h"
 
@@ -49,7 +50,7 @@ std::string dumpState() {
 
     key(w, "elements");
     w.StartArray();
-    for (const lx::ElementInfo& e : lx::Elements::list()) {
+    for (const lx::ElementInfo& e : reachableElements()) {
         w.StartObject();
         key(w, "name");
         w.String(e.name.c_str(), rapidjson::SizeType(e.name.size()));

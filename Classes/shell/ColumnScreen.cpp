@@ -144,6 +144,13 @@ bool ColumnScreen::pressMapButton() {
     return true;
 }
 
+bool ColumnScreen::isInertButton(const lx::Node* node) const {
+    if (node != mapButton && node != muteButton) return false;
+    GameController* controller = GameController::get();
+    if (!controller || controller->getState() != kState_Game) return true;
+    return node == mapButton && !mapButtonVisible;
+}
+
 bool ColumnScreen::onMuteButtonTouch(lx::Vec2 location) {
     GameController* controller = GameController::get();
     if (!controller || controller->getState() != kState_Game) return false;

@@ -12,6 +12,7 @@
 #include <string>
 
 namespace lx {
+class Node;
 class Sprite;
 class TouchListener;
 } // namespace lx
@@ -47,6 +48,8 @@ class ColumnScreen : public Screen {
     // Replaces the scenery picture's texture, keeping its position and scale.
     void setBackground(const std::string& file);
     layout_t getLayout() const { return layout; }
+    // True for the mute and map buttons while they are inert (off the battle, or the map button hidden).
+    bool isInertButton(const lx::Node* node) const;
 
     // The frame's layout for a visible height and the unscaled column size (the shrink rule).
     static layout_t computeLayout(float visibleHeight, float columnWidth, float columnHeight);

@@ -36,6 +36,8 @@ bool Dialog::init(bool tapToClose_, bool tapOutsideOnly_, float width_, float he
             hint->setTextColor(lx::Color4B(255, 255, 255, 255));
             hint->setPosition(0, -(visible.height / 2) + hint->getContentSize().height);
             addChild(hint);
+            // A tap anywhere closes the dialog; scripts tap its hint.
+            lx::Elements::add("dialog:close", hint);
         }
     }
 

@@ -9,6 +9,7 @@ struct Hooks {
     std::map<std::string, Automation::Command> commands;
     std::vector<std::pair<std::string, Automation::DumpMember>> dumpMembers;
     std::vector<std::pair<std::string, Automation::BusyCheck>> busyChecks;
+    std::map<std::string, Automation::ElementCheck> elementChecks;
 };
 Hooks& hooks() {
     static auto* h = new Hooks();
@@ -60,7 +61,18 @@ std::vector<std::string> Automation::busyReasons() {
     return out;
 }
 
+void Automation::addElementCheck(const std::string& name, ElementCheck fn) {
+    hooks().elementChecks[name] = std::move(fn);
+}
+
+bool Automation::elementChecksPass(Node* node, Vec2 point) {
+    for (auto& c : hooks().elementChecks)
+        if (c.second && !c.second(node, point)) return false;
+    return true;
+}
+
 void Automation::clear() {
+    hooks().elementChecks.clear();
     hooks().commands.clear();
     hooks().dumpMembers.clear();
     hooks().busyChecks.clear();

@@ -2,11 +2,15 @@
 // commands (chain, start, arena) and extra members of `dump`. Portable; the runner lives in app/.
 #pragma once
 
+#include "engine/core/Types.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace lx {
+
+class Node;
 
 class Automation {
   public:
@@ -26,6 +30,13 @@ class Automation {
     using BusyCheck = std::function<std::string()>;
     static void addBusyCheck(const std::string& name, BusyCheck fn);
     static std::vector<std::string> busyReasons();
+
+    // What only the game knows about whether a tap at `point` (world points) would reach an element's
+    // node now: a dialog that swallows every touch, a button that answers on one screen only. The
+    // dump lists an element only when every check says yes.
+    using ElementCheck = std::function<bool(Node* node, Vec2 point)>;
+    static void addElementCheck(const std::string& name, ElementCheck fn);
+    static bool elementChecksPass(Node* node, Vec2 point);
 
     // Touch injection and ticking, provided by the runner for commands such as `chain`.
     static std::function<void(int id, float x, float y)> touchDown, touchMove, touchUp;

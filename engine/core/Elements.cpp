@@ -48,7 +48,7 @@ std::vector<ElementInfo> Elements::list() {
         Rect local =
             e.hasRect ? e.rect : Rect(0, 0, node->getContentSize().width, node->getContentSize().height);
         Rect world = node->getNodeToWorldTransform().applyToRect(local);
-        out.push_back({e.name, Vec2(world.midX(), world.midY()), world.size});
+        out.push_back({e.name, Vec2(world.midX(), world.midY()), world.size, node});
     });
     // The walk goes back to front; the list is front-most first.
     std::reverse(out.begin(), out.end());

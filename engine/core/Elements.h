@@ -17,11 +17,12 @@ struct ElementInfo {
     std::string name;
     Vec2 centre;
     Size size;
+    Node* node = nullptr;
 };
 
 class Elements {
   public:
-    static void add(const std::string& name, Node* node);   // a node may carry one name; re-adding renames
+    static void add(const std::string& name, Node* node); // a node may carry one name; re-adding renames
     static void remove(Node* node);
     // Custom rectangle in the node's own space instead of its content box (board cells use this).
     static void add(const std::string& name, Node* node, Rect localRect);

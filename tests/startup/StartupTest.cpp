@@ -1,48 +1,19 @@
 // Runs the real executable headless from its entry point and reads what start-up prints.
+#include "GameRun.h"
+
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-
-namespace fs = std::filesystem;
 
 namespace {
-struct GameRun {
-    std::string out;
-    int status = -1;
-};
-
-// The game's standard output, with its standard error after it when `withErrors` is set.
-GameRun runGame(const std::string& size, long seed, const std::string& script = "wait 0.5\nquit\n",
-                bool withErrors = false) {
-    fs::path dir = makeTempDir("lumivex-startup-");
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    std::ofstream(dir / "script.txt") << script;
-    std::string command = "ALSOFT_DRIVERS=null '" + std::string(LUMIVEX_BINARY) + "' --no-render --size " +
-                          size + " --seed " + std::to_string(seed) + " --data-dir '" +
-                          (dir / "data").string() + "' --script '" + (dir / "script.txt").string() + "'" +
-                          (withErrors ? " 2>&1" : " 2>/dev/null");
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), n);
-    run.status = pclose(pipe);
-    fs::remove_all(dir);
-    return run;
+GameRun runAtSize(const std::string& size, long seed, const std::string& script = "wait 0.5\nquit\n",
+                  bool withErrors = false) {
+    return runGame("--no-render --size " + size + " --seed " + std::to_string(seed), script, withErrors);
 }
 } // namespace
 
 TEST(Startup, PrintsTheFrameThenTheScaleAndFindsEveryText) {
-    GameRun run = runGame("360x640", 42);
+    GameRun run = runAtSize("360x640", 42);
     ASSERT_EQ(run.status, 0) << run.out;
     size_t frame = run.out.find("Frame size: 360 x 640\n");
     size_t scale = run.out.find("Content scale factor: 2\n");
@@ -62,15 +33,15 @@ TEST(Startup, FramesTallerThanTheDesignHeightTakeTheHdArt) {
                                                          {"720x1280", "Content scale factor: 2\n"},
                                                          {"1536x2048", "Content scale factor: 2\n"}};
     for (const auto& c : cases) {
-        GameRun run = runGame(c.first, 7);
+        GameRun run = runAtSize(c.first, 7);
         EXPECT_EQ(run.status, 0) << c.first;
         EXPECT_NE(run.out.find(c.second), std::string::npos) << c.first << ":\n" << run.out;
     }
 }
 
 TEST(Startup, TheArenaCommandDuringABattleFailsTheScriptWithOneLine) {
-    GameRun run = runGame("360x640", 5, "start 1\nsettle\narena\nsettle\n", true);
-    EXPECT_EQ(WEXITSTATUS(run.status), 2) << run.out;
+    GameRun run = runAtSize("360x640", 5, "start 1\nsettle\narena\nsettle\n", true);
+    EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_NE(
         run.out.find("script line 3: arena: a battle is running; leave it through its map button first: "
                      "arena\n"),
