@@ -1,6 +1,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
 #include "engine/storage/FileReader.h"
 #include "engine/storage/UserSettings.h"
@@ -23,7 +24,9 @@ bool prepareEngine(const RunOptions& options) {
         clearSeedOverride();
     Director* director = Director::get();
     director->reset();
-    director->setFrameSize(Size(float(options.width), float(options.height)));
+    // A landscape or square window shows the game in an upright column from the first frame on, as a
+    // later resize to that shape letterboxes it.
+    director->setFrameSize(uprightFrame(options.width, options.height));
     if (!UserSettings::get()->open(options.dataDir)) return false;
     Audio::get()->open();
     return true;

@@ -17,7 +17,8 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
     Renderer* renderer = &nullRenderer;
     if (!options.noRender) {
         std::string error;
-        if (Renderer* offscreen = createOffscreenGLRenderer(options.width, options.height, error)) {
+        Size frame = Director::get()->getFrameSize();
+        if (Renderer* offscreen = createOffscreenGLRenderer(int(frame.width), int(frame.height), error)) {
             renderer = offscreen;
         } else {
             std::fprintf(stderr, "lumivex: no offscreen GL (%s); drawing with the null renderer\n",
