@@ -138,8 +138,14 @@ lx::Size Grid::getSize() const {
 void Grid::setActive(bool a) {
     active = a;
     if (!a && hasWaitingChain()) dropWaitingChain();
-    dimmer->setVisible(!a);
+    dimmer->setVisible(!isActive());
     dimmer->setLocalZOrder(1);
+}
+
+void Grid::setLocked(bool on) {
+    locked = on;
+    if (on && hasWaitingChain()) dropWaitingChain();
+    dimmer->setVisible(!isActive());
 }
 
 void Grid::set(int col, int row, Gem* gem, bool animate, GemType type) {
@@ -282,7 +288,7 @@ void Grid::dropWaitingChain() {
 }
 
 bool Grid::onTouchBegan(lx::Touch* touch) {
-    if (!active) return false;
+    if (!isActive()) return false;
     int col, row;
     if (!cellAt(touch->getLocation(), col, row)) {
         if (hasWaitingChain())

@@ -50,7 +50,11 @@ class Grid : public lx::Layer {
     // Centre of a cell relative to the board node.
     lx::Vec2 cellCentre(int col, int row) const;
     void setActive(bool a);
-    bool isActive() const { return active; }
+    // Active and not locked: only then does the board take chains.
+    bool isActive() const { return active && !locked; }
+    // A hold that outlasts setActive: the tutorial keeps the board still through a step whatever the
+    // battle's turns and waves do meanwhile.
+    void setLocked(bool on);
 
     // --- chain drawing ------------------------------------------------------------------------------
     // Touch handlers, registered on the board's own listener (touches are not swallowed).
@@ -97,6 +101,7 @@ class Grid : public lx::Layer {
     int32_t height = 0;
     Gem** cells = nullptr;
     bool active = false;
+    bool locked = false;
     // Engine id of the touch drawing the chain, kNoTouch when none.
     int currentTouch = kNoTouch;
     Chain* chain = nullptr;

@@ -151,6 +151,11 @@ void highlight(const char* key) {
         if (NavigationBar* bar = controller->getNavigationBar()) bar->setHighlight(key);
 }
 
+// Step 4's hold on the board ends with the step.
+void releaseBoard() {
+    if (Game* game = battle()) game->grid->setLocked(false);
+}
+
 // What a step shows and changes; false when a starting step's condition does not hold.
 bool runStep(int step) {
     Game* game = battle();
@@ -175,7 +180,9 @@ bool runStep(int step) {
         return true;
     case kTutorialStep_SecondChainCast:
         if (!game) return true;
-        grid->setActive(false);
+        // Held until the step ends: the cast that started it often ends the wave, and the next
+        // wave's turn would otherwise hand the board back while the box still asks to wait.
+        grid->setLocked(true);
         showBox("tutorial.5", kTextBoxPlacement_Board, true, 0, game, kZ_Box, step);
         return true;
     case kTutorialStep_MonsterReady:
@@ -286,6 +293,7 @@ bool Tutorial::activate(int step) {
     }
     tutorialHints.clear();
 
+    releaseBoard();
     currentLevel = step;
     if (!runStep(step)) {
         currentLevel = -1;
@@ -295,6 +303,7 @@ bool Tutorial::activate(int step) {
 }
 
 void Tutorial::cancelAll() {
+    releaseBoard();
     currentLevel = -1;
     if (currentPopup) {
         currentPopup->removeFromParent();

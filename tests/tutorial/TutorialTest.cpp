@@ -15,6 +15,11 @@
 #include "ui/TextBox.h"
 #include "ui/Tutorial.h"
 
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
+
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +96,54 @@ TEST_F(TutorialTest, TheFirstBattleLocksTheBoardUntilTheBoxIsTappedAndCastsWalkS
     ASSERT_GE(a.first, 0);
     drawChain({a, b});
     EXPECT_GE(Tutorial::getCurrent(), 4);
+}
+
+// The longest run of neighbouring cells of one kind (gold aside) on the board.
+std::vector<std::pair<int, int>> longestChain(Grid* grid) {
+    std::vector<std::pair<int, int>> best, path;
+    std::function<void()> extend = [&] {
+        if (path.size() > best.size()) best = path;
+        auto [c, r] = path.back();
+        for (int dc = -1; dc <= 1; ++dc)
+            for (int dr = -1; dr <= 1; ++dr) {
+                std::pair<int, int> next{c + dc, r + dr};
+                if (next.first < 0 || next.first >= 5 || next.second < 0 || next.second >= 5) continue;
+                if (std::find(path.begin(), path.end(), next) != path.end()) continue;
+                if (grid->get(next.first, next.second)->type != grid->get(c, r)->type) continue;
+                path.push_back(next);
+                extend();
+                path.pop_back();
+            }
+    };
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            if (grid->get(c, r)->type != kGemType_Gold) {
+                path = {{c, r}};
+                extend();
+            }
+    return best;
+}
+
+TEST_F(TutorialTest, TheFourthStepKeepsTheBoardLockedThroughTheNextWaveUntilItsBoxIsTapped) {
+    startLevel("1");
+    tap(element("tutorial:1"));
+    settle();
+    drawChain({{0, 3}, {1, 4}, {2, 3}, {3, 3}, {4, 3}, {4, 2}});
+    drawChain(longestChain(game()->grid));
+    ASSERT_EQ(Tutorial::getCurrent(), 4);
+    ASSERT_EQ(game()->waveIndex, 1) << "the second cast ends the first wave, as it usually does";
+    EXPECT_FALSE(game()->grid->isActive());
+    // A finger on a corner cell, beside the box: the locked board starts no chain.
+    lx::TouchDispatcher* touches = lx::Director::get()->getTouchDispatcher();
+    touches->touchBegan(0, element("cell:0,0"));
+    tick();
+    EXPECT_EQ(game()->grid->chain, nullptr) << "a chain began while the box asks to wait";
+    touches->touchCancelled(0);
+    tick();
+
+    tap(element("tutorial:4"));
+    EXPECT_EQ(Tutorial::getCurrent(), 5);
+    EXPECT_TRUE(game()->grid->isActive());
 }
 
 TEST_F(TutorialTest, EnteringTheSpellbookWithFireballEquippedFailsStepSevenAndTriesStep201) {
