@@ -12,6 +12,7 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,3 +121,13 @@ TEST_F(AtlasContentTest, NineSlicePanelsKeepTheirWholeRectangleForTheirCapInsets
 }
 
 } // namespace
+
+TEST_F(AtlasContentTest, TheBattlesCornerIconsFitBetweenTheirCentreAndTheScreenEdge) {
+    // Drawn at 0.8 with their centres 14 points from the edges (one base pixel is one point).
+    for (const char* frame : {kFrame_IconMap, kFrame_IconSpeaker, kFrame_IconSpeakerCross}) {
+        std::string name(frame, std::strlen(frame) - 4);
+        const lx::AtlasRegion* region = base->findRegion(name);
+        ASSERT_NE(region, nullptr) << name;
+        EXPECT_LE(region->originalWidth * 0.8f / 2, 14.0f) << name;
+    }
+}

@@ -728,6 +728,18 @@ def icon_options(ctx, w, h):
     ctx.stroke()
 
 
+# The battle's mute and map buttons are drawn at 0.8 with their centres 14 points from the screen's
+# edges, so their pictures are 35 points wide: the medallion drawn for 44 points and scaled down.
+CORNER_ICON = 35
+
+
+def corner_icon(draw):
+    def scaled(ctx, w, h):
+        ctx.scale(w / 44, h / 44)
+        draw(ctx, 44, 44)
+    return scaled
+
+
 def speaker(ctx, w, h, crossed):
     medallion(ctx, w, h)
     polygon(ctx, [(12, 18), (17, 18), (23, 12), (23, 32), (17, 26), (12, 26)])
@@ -905,11 +917,11 @@ def frames():
     f["popup/popup9"] = (32, 32, popup9)
     f["popup/banner9"] = (90, 40, banner9)
     f["main/logo"] = (300, 130, logo)
-    f["icons/map"] = (44, 44, icon_map)
+    f["icons/map"] = (CORNER_ICON, CORNER_ICON, corner_icon(icon_map))
     f["icons/spellbook"] = (44, 44, icon_spellbook)
     f["icons/arena"] = (44, 44, icon_arena)
-    f["icons/speaker"] = (44, 44, lambda c, w, h: speaker(c, w, h, False))
-    f["icons/speakercross"] = (44, 44, lambda c, w, h: speaker(c, w, h, True))
+    f["icons/speaker"] = (CORNER_ICON, CORNER_ICON, corner_icon(lambda c, w, h: speaker(c, w, h, False)))
+    f["icons/speakercross"] = (CORNER_ICON, CORNER_ICON, corner_icon(lambda c, w, h: speaker(c, w, h, True)))
     f["icons/options"] = (44, 44, icon_options)
     f["map/node_red"] = (24, 24, lambda c, w, h: map_node(c, w, h, (0xB0, 0x22, 0x1C)))
     f["map/node_green"] = (24, 24, lambda c, w, h: map_node(c, w, h, (0x3A, 0x8A, 0x3A)))
