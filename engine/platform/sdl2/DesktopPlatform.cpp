@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/Keys.h"
 #include "engine/input/Touch.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/TouchIds.h"
 #include "engine/platform/sdl2/DesktopWindow.h"
@@ -231,8 +232,8 @@ int DesktopLoop::run() {
         shutdownEngine();
         return 1;
     }
-    // The game is laid out for the window's first size.
-    Director::get()->setFrameSize(Size(float(width), float(height)));
+    // The game is laid out for the window's first size, held upright as a resize would show it.
+    Director::get()->setFrameSize(uprightFrame(width, height));
     if (options_.rememberWindow) {
         int x = settings->getCheckedInteger("window-x", kMaxWindowOffset, offset);
         int y = settings->getCheckedInteger("window-y", kMaxWindowOffset, offset);
