@@ -145,10 +145,17 @@ std::string ArenaDocument::toText() const {
     return buffer.GetString();
 }
 
-ArenaDocument::Reading ArenaDocument::fromText(const std::string& text, ArenaDocument& out,
-                                               std::string& problem) {
+bool ArenaDocument::fromText(const std::string& text, ArenaDocument& out, std::string& problem) {
     rapidjson::Document doc;
-    if (!lx::parseJson(text, doc) || !doc.IsObject()) return Reading::NotADocument;
+    std::string error;
+    if (!lx::parseJson(text, doc, &error)) {
+        problem = "it is not JSON text: " + error;
+        return false;
+    }
+    if (!doc.IsObject()) {
+        problem = "its root is not an object";
+        return false;
+    }
 
     Reader r;
     ArenaDocument d;
@@ -219,8 +226,8 @@ ArenaDocument::Reading ArenaDocument::fromText(const std::string& text, ArenaDoc
     }
     if (!ok) {
         problem = r.problem;
-        return Reading::Malformed;
+        return false;
     }
     out = std::move(d);
-    return Reading::Read;
+    return true;
 }

@@ -38,10 +38,8 @@ struct ArenaDocument {
 
     std::string toText() const;
 
-    enum class Reading {
-        Read,         // a complete document
-        NotADocument, // not JSON, or not a JSON object: simply no run to resume
-        Malformed,    // an object with a member missing or of the wrong kind; `problem` names it
-    };
-    static Reading fromText(const std::string& text, ArenaDocument& out, std::string& problem);
+    // True with `out` filled for a complete document; otherwise `problem` says what is wrong: not JSON
+    // (a text cut short, for one), a root that is not an object, or a member missing or of the
+    // wrong kind.
+    static bool fromText(const std::string& text, ArenaDocument& out, std::string& problem);
 };

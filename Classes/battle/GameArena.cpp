@@ -19,12 +19,36 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
 constexpr int kZ_SpellPicker = 7;
 // A saved run that could not be read is kept here, so that nothing the player had is silently lost.
 const char* const kUnreadableArenaKey = "arena-state-unreadable";
+
+// What a restored run may hold, so that counting a clock or a charge down, or a stage up, stays far
+// inside the integer's range. A stage holds at most three monsters (the generated table never asks
+// for more, and the field has three places); stages past 40 are all alike, so the stage cap takes
+// nothing from a real run; no spell gives a buff more than 8 turns (focus); charges grow one a cast
+// (the charged bolt), and 99 is more than any run casts.
+constexpr size_t kWaveCapacity = 3;
+constexpr int32_t kMaxStage = 1000000;
+constexpr int32_t kMaxBuffTurns = 8;
+constexpr int32_t kMaxBuffCharges = 99;
+
+// Diagnostics of a restored run name where it came from: the settings key it is stored under.
+void restoreProblem(const std::string& what) {
+    printf("Saved arena run (setting \"%s\"): %s\n", SaveData::kArenaStateKey, what.c_str());
+}
+
+int32_t restoredValue(int32_t value, int32_t low, int32_t high, const std::string& key) {
+    if (value >= low && value <= high) return value;
+    int32_t held = std::clamp(value, low, high);
+    restoreProblem(key + " " + std::to_string(value) + " is outside " + std::to_string(low) + " to " +
+                   std::to_string(high) + "; restored as " + std::to_string(held));
+    return held;
+}
 
 std::vector<ArenaBuffRecord> buffRecords(const Character& c) {
     std::vector<ArenaBuffRecord> out;
@@ -33,17 +57,30 @@ std::vector<ArenaBuffRecord> buffRecords(const Character& c) {
     return out;
 }
 
-void restoreBuffs(Character* c, const std::vector<ArenaBuffRecord>& records) {
-    for (const ArenaBuffRecord& record : records) {
+// A character holds one buff of a kind and a later one replaces it, so only the last of each kind
+// is restored, in the order the buffs were saved.
+void restoreBuffs(Character* c, const std::vector<ArenaBuffRecord>& records, const std::string& whose) {
+    std::map<int32_t, size_t> lastOfKind;
+    for (size_t i = 0; i < records.size(); i++)
+        lastOfKind[records[i].type] = i;
+    if (lastOfKind.size() < records.size())
+        restoreProblem(whose + "\"buffs\" holds " + std::to_string(records.size() - lastOfKind.size()) +
+                       " buffs of a kind listed again later; the last of each kind is restored");
+    size_t unknown = 0;
+    for (size_t i = 0; i < records.size(); i++) {
+        const ArenaBuffRecord& record = records[i];
+        if (lastOfKind[record.type] != i) continue;
         Buff* buff = Buff::createOfType(record.type);
         if (!buff) {
-            printf("Skipping a saved buff of unknown type %d\n", record.type);
+            if (unknown++ == 0) printf("Skipping a saved buff of unknown type %d\n", record.type);
             continue;
         }
-        buff->turns = record.turns;
-        buff->charges = record.charges;
+        buff->turns = restoredValue(record.turns, -1, kMaxBuffTurns, whose + "buff \"turns\"");
+        buff->charges = restoredValue(record.charges, -1, kMaxBuffCharges, whose + "buff \"charges\"");
         c->addBuff(buff, true);
     }
+    if (unknown > 1)
+        restoreProblem(whose + std::to_string(unknown - 1) + " more buffs of unknown types skipped");
 }
 
 Spell* spellNamed(const std::string& name) {
@@ -60,17 +97,13 @@ void Game::startArena(std::string text) {
     if (!text.empty()) {
         printf("Loading: \n%s\n", text.c_str());
         std::string problem;
-        ArenaDocument::Reading reading = ArenaDocument::fromText(text, doc, problem);
-        if (reading == ArenaDocument::Reading::Read) {
+        if (ArenaDocument::fromText(text, doc, problem)) {
             resumeArena(doc);
             return;
         }
-        if (reading == ArenaDocument::Reading::Malformed) {
-            printf("The saved arena battle cannot be resumed (%s); a new run starts and the text is kept "
-                   "under \"%s\"\n",
-                   problem.c_str(), kUnreadableArenaKey);
-            lx::UserSettings::get()->setString(kUnreadableArenaKey, text);
-        }
+        restoreProblem("cannot be resumed (" + problem + "); a new run starts and the text is kept under \"" +
+                       kUnreadableArenaKey + "\"");
+        lx::UserSettings::get()->setString(kUnreadableArenaKey, text);
     }
 
     stage = -1;
@@ -86,12 +119,19 @@ void Game::startArena(std::string text) {
 }
 
 void Game::resumeArena(const ArenaDocument& doc) {
-    stage = doc.stage;
-    wizard->health = wizard->shownHealth = doc.wizardHealth;
+    stage = restoredValue(doc.stage, 0, kMaxStage, "\"stage\"");
+    wizard->health = wizard->shownHealth =
+        restoredValue(doc.wizardHealth, 1, wizard->maxHealth, "wizard \"health\"");
     wizard->spells.clear();
     for (const std::string& name : doc.inventory)
         wizard->spells.push_back(spellNamed(name));
-    restoreBuffs(wizard, doc.wizardBuffs);
+    if (wizard->spells.size() != size_t(SaveData::kSlotCount)) {
+        restoreProblem("wizard \"inventory\" holds " + std::to_string(doc.inventory.size()) + " slots, not " +
+                       std::to_string(SaveData::kSlotCount) + "; restored with " +
+                       std::to_string(SaveData::kSlotCount));
+        wizard->spells.resize(SaveData::kSlotCount, nullptr);
+    }
+    restoreBuffs(wizard, doc.wizardBuffs, "wizard ");
 
     spellOffers.clear();
     for (const std::string& name : doc.spellPool)
@@ -103,26 +143,34 @@ void Game::resumeArena(const ArenaDocument& doc) {
             grid->presetQueue.push_back(static_cast<GemType>(type));
     grid->scramble(nullptr);
 
-    RoundDef* resumed = LevelManager::get()->generateRound(0);
-    resumed->monsters.assign(1, {});
+    // The living enemies, at most as many as a stage holds.
+    std::vector<const ArenaEnemyRecord*> living;
     if (!doc.gameOver)
         for (const ArenaEnemyRecord& e : doc.enemies)
-            if (e.health > 0) resumed->monsters[0].push_back(e.name);
+            if (e.health > 0) living.push_back(&e);
+    if (living.size() > kWaveCapacity) {
+        restoreProblem("\"enemies\" holds " + std::to_string(living.size()) + " living enemies; the first " +
+                       std::to_string(kWaveCapacity) + " are restored");
+        living.resize(kWaveCapacity);
+    }
+    RoundDef* resumed = LevelManager::get()->generateRound(0);
+    resumed->monsters.assign(1, {});
+    for (const ArenaEnemyRecord* e : living)
+        resumed->monsters[0].push_back(e->name);
 
     if (stageLabel) stageLabel->setString(std::to_string(stage));
     showRound(resumed, 0);
 
-    if (!doc.gameOver) {
-        size_t next = 0;
-        for (const ArenaEnemyRecord& record : doc.enemies) {
-            if (record.health <= 0) continue;
-            if (next >= enemies.size()) break;
-            Enemy* enemy = enemies[next++];
-            // A heal that was still being shown when the run was saved may have gone past the maximum.
-            enemy->health = enemy->shownHealth = std::min(record.health, enemy->maxHealth);
-            enemy->attackClock = record.attackClock;
-            restoreBuffs(enemy, record.buffs);
-        }
+    size_t next = 0;
+    for (const ArenaEnemyRecord* record : living) {
+        if (next >= enemies.size()) break;
+        Enemy* enemy = enemies[next++];
+        std::string whose = "enemy " + std::to_string(next) + " ";
+        // A heal that was still being shown when the run was saved may have gone past the maximum.
+        enemy->health = enemy->shownHealth = std::min(record->health, enemy->maxHealth);
+        enemy->attackClock = restoredValue(
+            record->attackClock, 0, std::max(0, enemy->monster->attackFrequency), whose + "\"attack_clock\"");
+        restoreBuffs(enemy, record->buffs, whose);
     }
     updateHealthBars();
     if (hud) hud->updateAttackClocks();

@@ -16,8 +16,6 @@ const char* const kVersionKey = "version";
 const char* const kCurrentVersion = "1";
 const char* const kInventoryKey = "spell-inventory";
 const char* const kArenaScoreKey = "inf-score";
-// The digit is the arena document's format number: a new format starts from no saved arena battle.
-const char* const kArenaStateKey = "arena-state6";
 const char* const kUuidKey = "uuid";
 const char* const kLevelMovesPrefix = "level-moves-";
 const char* const kUuidAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";

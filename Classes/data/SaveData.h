@@ -10,6 +10,9 @@ class Spell;
 class SaveData {
   public:
     static constexpr int kSlotCount = 6;
+    // The setting that holds the suspended arena battle. The digit is the arena document's format
+    // number: a new format starts from no saved arena battle.
+    static constexpr const char* kArenaStateKey = "arena-state6";
 
     // Wipes the progress unless "version" is "1", then stores "version" = "1".
     static void init();

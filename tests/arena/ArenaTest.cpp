@@ -251,11 +251,12 @@ TEST_F(ArenaTest, LeavingThroughTheMapButtonSavesWithoutAConfirmation) {
 }
 
 // A damaged document never half-restores a battle: a new run starts and the text is kept aside.
-TEST_F(ArenaTest, ADocumentMissingAMemberOrWithAWrongTypeStartsANewRunAndIsKeptAside) {
+TEST_F(ArenaTest, ADocumentCutShortMissingAMemberOrWithAWrongTypeStartsANewRunAndIsKeptAside) {
     std::string good =
         document(3, false, R"([{"name":"goblin_axe","health":5,"attack_clock":1,"buffs":[]}])", 20);
     struct Damage {
         std::string from, to;
+        bool cutShort = false; // the text ends where the replacement does
     };
     std::vector<Damage> damages = {
         {"\"stage\":3,", ""},
@@ -266,13 +267,23 @@ TEST_F(ArenaTest, ADocumentMissingAMemberOrWithAWrongTypeStartsANewRunAndIsKeptA
         {"\"inventory\":[\"fireball\"", "\"inventory\":[7"},
         {",\"grid\":[[1,2,3,4,5],", ",\"grid\":[[1,2,3,4],"},
         {"[3,4,3,4,3]", "[3,4,3,4,9]"},
+        {"[3,4,3,4,3]]}", "[3,4"},
+        {"\"game_over\":false", "\"game_ov", true},
     };
     for (const Damage& d : damages) {
         std::string text = good;
         size_t at = text.find(d.from);
         ASSERT_NE(at, std::string::npos) << d.from;
         text.replace(at, d.from.size(), d.to);
+        if (d.cutShort) text.resize(at + d.to.size());
+        ::testing::internal::CaptureStdout();
         enter(text);
+        std::string out = ::testing::internal::GetCapturedStdout();
+        size_t said = 0;
+        for (size_t p = out.find("arena-state-unreadable"); p != std::string::npos;
+             p = out.find("arena-state-unreadable", p + 1))
+            said++;
+        EXPECT_EQ(said, 1u) << text << "\n" << out;
         EXPECT_EQ(game()->stage, 0) << text;
         EXPECT_EQ(game()->wizard->health, 30) << text;
         EXPECT_EQ(lx::UserSettings::get()->getString("arena-state-unreadable"), text);
@@ -295,6 +306,59 @@ TEST_F(ArenaTest, AnUnknownBuffIsSkippedAndAnEnemyAboveItsMaximumIsRestoredAtIts
     EXPECT_EQ(g->enemies[0]->buffs[0]->type, kBuffType_Stun);
     EXPECT_TRUE(g->wizard->buffs.empty());
     EXPECT_EQ(g->wizard->health, 20);
+}
+
+// Counting a clock or a charge down, or the stage up, must never pass the integer's range.
+TEST_F(ArenaTest, ExtremeNumbersInASavedRunAreHeldToTheRangesTheRulesReach) {
+    const std::string low = "-2147483648", high = "2147483647";
+    std::string enemies = R"([{"name":"goblin_sword","health":5,"attack_clock":)" + low +
+                          R"(,"buffs":[{"type":2,"turns":)" + low + R"(,"charges":)" + low + "}]}," +
+                          R"({"name":"goblin_axe","health":5,"attack_clock":)" + high +
+                          R"(,"buffs":[{"type":3,"turns":)" + high + R"(,"charges":)" + low + "}]}]";
+    std::string text = document(0, false, enemies, 20, R"(["","","","","",""])",
+                                R"([{"type":9,"turns":-1,"charges":)" + high + "}]");
+    text.replace(text.find("\"stage\":0"), 9, "\"stage\":" + high);
+    ::testing::internal::CaptureStdout();
+    enter(text);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    Game* g = game();
+    EXPECT_GE(g->stage, 0);
+    EXPECT_LT(g->stage, 2147483647 - 1000) << "moving on must not overflow";
+    ASSERT_EQ(g->enemies.size(), 2u);
+    for (Enemy* e : g->enemies) {
+        EXPECT_GE(e->attackClock, 0) << e->monster->name;
+        EXPECT_LE(e->attackClock, e->monster->attackFrequency) << e->monster->name;
+        ASSERT_EQ(e->buffs.size(), 1u) << e->monster->name;
+        EXPECT_GE(e->buffs[0]->charges, -1) << e->monster->name;
+        EXPECT_GE(e->buffs[0]->turns, -1) << e->monster->name;
+        EXPECT_LT(e->buffs[0]->turns, 1000) << e->monster->name;
+    }
+    Buff* bolt = g->wizard->getBuffByType(kBuffType_ChargeBolt);
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_LT(bolt->charges, 1000) << "each charge is a bolt of lightning";
+    EXPECT_NE(out.find("attack_clock"), std::string::npos) << out;
+    EXPECT_NE(out.find("arena-state6"), std::string::npos) << out;
+    // The rules then play on from the held values: the clocks count down, the charges are used.
+    for (int turn = 0; turn < 3 && g->wizard->health > 0; turn++) {
+        g->enemyDoTurn();
+        settle();
+    }
+    for (Enemy* e : g->enemies)
+        EXPECT_GE(e->attackClock, -1) << e->monster->name;
+}
+
+TEST_F(ArenaTest, ASavedRunOfAThousandEnemiesRestoresAsManyAsAStageHolds) {
+    std::string enemies = "[";
+    for (int i = 0; i < 1000; i++)
+        enemies += std::string(i ? "," : "") + R"({"name":"goblin_sword","health":)" +
+                   std::to_string(1 + i % 5) + R"(,"attack_clock":1,"buffs":[]})";
+    enemies += "]";
+    enter(document(7, false, enemies, 20));
+    Game* g = game();
+    ASSERT_EQ(g->enemies.size(), 3u);
+    EXPECT_EQ(g->enemies[0]->health, 1);
+    EXPECT_EQ(g->enemies[2]->health, 3);
+    EXPECT_EQ(g->stage, 7);
 }
 
 TEST_F(ArenaTest, TheArenaScoreNamesTheStageAndTheEquippedSpells) {
