@@ -254,10 +254,7 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& word
         if (!wantArgs(1, "one file name, or - for standard output")) return kBadLine;
         std::string json = dumpState();
         if (words[1] == "-") {
-            if (!stdoutAtLineStart()) std::fputc('\n', stdout);
-            std::fputs(json.c_str(), stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
+            writeStdoutLine(json);
             return kDone;
         }
         FILE* f = std::fopen(words[1].c_str(), "w");

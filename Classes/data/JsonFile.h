@@ -9,5 +9,6 @@
 enum class JsonRoot { Object, Array };
 
 // True with doc filled when the file parses and its root is of the wanted kind; otherwise prints
-// "Could not parse JSON!" with the file's name and returns false.
+// "Could not parse JSON!" followed by the file's name and what is wrong (where the text stops
+// parsing, or the kind of root found), and returns false.
 bool ReadJsonFile(const std::string& file, JsonRoot root, rapidjson::Document& doc);

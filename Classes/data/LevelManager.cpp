@@ -1,6 +1,7 @@
 #include "data/LevelManager.h"
 
 #include "data/JsonFile.h"
+#include "data/MonsterManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -208,4 +209,28 @@ RoundDef* LevelManager::generateRound(int32_t stage) const {
     }
     round->monsters.push_back(list);
     return round;
+}
+
+bool LevelManager::isPlayable(const RoundDef& round, std::string& why) {
+    if (round.monsters.empty()) {
+        why = "it has no waves";
+        return false;
+    }
+    for (size_t wave = 0; wave < round.monsters.size(); ++wave) {
+        const std::vector<std::string>& ids = round.monsters[wave];
+        bool known = false;
+        std::string unknown;
+        for (const std::string& id : ids) {
+            if (MonsterManager::get()->has(id)) {
+                known = true;
+                break;
+            }
+            unknown += (unknown.empty() ? "" : ", ") + id;
+        }
+        if (known) continue;
+        why = "wave " + std::to_string(wave + 1) +
+              (ids.empty() ? " has no monsters" : " has no monster the catalogue holds (" + unknown + ")");
+        return false;
+    }
+    return true;
 }

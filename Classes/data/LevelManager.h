@@ -32,6 +32,9 @@ class LevelManager {
     RoundDef* getByName(const std::string& name) const;
     // A new one-wave arena round for the stage, drawn from lrand48; the caller owns it.
     RoundDef* generateRound(int32_t stage) const;
+    // True when the round has a wave and every wave a monster the monster catalogue holds: a wave
+    // of none would be won without a fight. Otherwise false, with `why` naming the wave and its ids.
+    static bool isPlayable(const RoundDef& round, std::string& why);
 
     std::vector<RoundDef*> levels;
 };

@@ -28,21 +28,32 @@ void Strings::init() {
 }
 
 void Strings::loadFile(const std::string& file) {
+    files += (files.empty() ? "" : ", ") + file;
     rapidjson::Document doc;
     if (!ReadJsonFile(file, JsonRoot::Object, doc)) return;
-    loadObject("", doc);
+    std::vector<std::string> notTexts;
+    loadObject("", doc, notTexts);
+    if (notTexts.empty()) return;
+    // One line for the file, however many values are wrong.
+    constexpr size_t kKeysNamed = 8;
+    std::string keys;
+    for (size_t i = 0; i < notTexts.size() && i < kKeysNamed; ++i)
+        keys += (i ? ", " : "") + notTexts[i];
+    if (notTexts.size() > kKeysNamed) keys += " and " + std::to_string(notTexts.size() - kKeysNamed) + " more";
+    std::printf("%s: ignoring %zu values that are not texts (keys %s)\n", file.c_str(), notTexts.size(),
+                keys.c_str());
 }
 
-void Strings::loadObject(std::string prefix, const rapidjson::Value& value) {
+void Strings::loadObject(std::string prefix, const rapidjson::Value& value, std::vector<std::string>& notTexts) {
     for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
         std::string key = prefix + it->name.GetString();
         if (it->value.IsObject()) {
-            loadObject(key + ".", it->value);
+            loadObject(key + ".", it->value, notTexts);
         } else if (it->value.IsString()) {
             table[key] = std::string(it->value.GetString(), it->value.GetStringLength());
         } else {
             // Numbers, booleans, arrays and null are not texts; the key stays missing so it shows.
-            std::printf("Ignoring non-text value for string key %s\n", key.c_str());
+            notTexts.push_back(key);
         }
     }
 }
@@ -54,7 +65,7 @@ std::string Strings::translate(const std::string& key, const std::vector<std::st
 std::string Strings::lookup(const std::string& key, const std::vector<std::string>& args) const {
     auto it = table.find(key);
     if (it == table.end()) {
-        std::printf("Translation missing: %s\n", key.c_str());
+        std::printf("Translation missing: %s (not in %s)\n", key.c_str(), files.empty() ? "any file" : files.c_str());
         return key;
     }
     std::string text = it->second;

@@ -20,20 +20,26 @@ class Strings {
     void init();
     // Loads any file of the same format (fixtures use this); entries add to what is there.
     void loadFile(const std::string& file);
-    // Adds every string leaf below the object under prefix + member name (objects recurse with ".").
-    void loadObject(std::string prefix, const rapidjson::Value& value);
+    // Adds every string leaf below the object under prefix + member name (objects recurse with ".");
+    // the keys of leaves that are not texts are appended to notTexts.
+    void loadObject(std::string prefix, const rapidjson::Value& value, std::vector<std::string>& notTexts);
 
     // The text of key with "{1}", "{2}", ... filled from args in order; the key itself (and a
-    // "Translation missing" line) when the key is absent.
+    // "Translation missing" line naming the key and the file looked in) when the key is absent.
     static std::string translate(const std::string& key, const std::vector<std::string>& args = {});
 
     bool has(const std::string& key) const { return table.count(key) != 0; }
     size_t size() const { return table.size(); }
     // Empties the table (tests start from a known state).
-    void clear() { table.clear(); }
+    void clear() {
+        table.clear();
+        files.clear();
+    }
 
   private:
     std::string lookup(const std::string& key, const std::vector<std::string>& args) const;
 
     std::unordered_map<std::string, std::string> table;
+    // The files read, for the diagnostics of a missing key.
+    std::string files;
 };

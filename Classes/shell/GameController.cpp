@@ -1,6 +1,8 @@
 #include "shell/GameController.h"
 
 #include "battle/Game.h"
+#include "data/LevelManager.h"
+#include "data/Strings.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
 #include "shell/FrameNames.h"
@@ -17,6 +19,8 @@
 #include "ui/PreLevelDialog.h"
 #include "ui/ScreenAutomation.h"
 #include "ui/SpellInfoDialog.h"
+#include "ui/Popup.h"
+#include "ui/TextBox.h"
 #include "ui/Spellbook.h"
 #include "ui/TutorialHook.h"
 
@@ -236,6 +240,18 @@ void GameController::popDialog() {
 
 void GameController::startRound(RoundDef* def) {
     popDialog();
+    std::string why;
+    if (!LevelManager::isPlayable(*def, why)) {
+        // Never a battle without monsters: it would be won, and recorded, without a fight.
+        std::printf("Level %s (data/levels.json) does not start: %s\n", def->name.c_str(), why.c_str());
+        if (Popup* message = makeLargeTemporaryTextPopup(Strings::translate("level.CANNOT_START"))) {
+            lx::Size size = scene->getContentSize();
+            lx::Size own = message->getContentSize();
+            message->setPosition((size.width - own.width) / 2, (size.height - own.height) / 2);
+            scene->addChild(message, kZ_Dialog);
+        }
+        return;
+    }
     setState(kState_Game);
     if (Game* game = Game::get()) game->startRound(def);
 }

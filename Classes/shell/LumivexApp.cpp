@@ -7,6 +7,7 @@
 #include "data/Strings.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
+#include "shell/ContentMessage.h"
 #include "shell/GameController.h"
 #include "ui/KeyCommands.h"
 #include "ui/Tutorial.h"
@@ -59,8 +60,13 @@ bool LumivexApp::onLaunched() {
     lx::Atlas* atlas = lx::Atlas::load(atlasFile);
     if (!atlas) std::printf("Could not load the sprite atlas %s\n", atlasFile);
     std::printf("Content scale factor: %g\n", director->getContentScaleFactor());
-
-    RegisterAtlasFrames(atlas);
+    std::string damaged = std::string("The game's pictures (") + atlasFile +
+                          ") are missing or damaged. Please install the game again.";
+    if (RegisterAtlasFrames(atlas) == 0) {
+        // Every screen is drawn from the atlas: without it the player would face a blank window.
+        if (atlas) std::printf("The sprite atlas %s holds no picture that loads\n", atlasFile);
+        return showMessageInstead(damaged);
+    }
     lx::FileReader::get()->setSearchPaths({"large"});
     lx::Font::setFallbacks({kFont_Body, kFont_Heading, kFont_Italic, kFont_Banner, kFont_Counter});
     ImageManager::get()->init(atlas);
@@ -80,9 +86,22 @@ bool LumivexApp::onLaunched() {
     lx::Scene* scene = lx::Scene::create();
     Tutorial::install();
     GameController::init(scene);
+    GameController* controller = GameController::get();
+    if (!controller || !controller->getScreen(kState_Map)) {
+        // Without the map the player can go nowhere.
+        GameController::destroy();
+        return showMessageInstead(damaged);
+    }
     InstallKeyCommands();
-    if (GameController* controller = GameController::get()) controller->setState(kState_Map);
+    controller->setState(kState_Map);
     director->runWithScene(scene);
+    return true;
+}
+
+bool LumivexApp::showMessageInstead(const std::string& text) {
+    lx::Scene* scene = lx::Scene::create();
+    ShowContentMessage(scene, text);
+    lx::Director::get()->runWithScene(scene);
     return true;
 }
 

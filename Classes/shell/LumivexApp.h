@@ -4,6 +4,8 @@
 
 #include "engine/platform/Platform.h"
 
+#include <string>
+
 class LumivexApp : public lx::AppDelegate {
   public:
     LumivexApp();
@@ -11,4 +13,8 @@ class LumivexApp : public lx::AppDelegate {
     bool onLaunched() override;
     void onEnterBackground() override;
     void onEnterForeground() override;
+
+  private:
+    // A plain text in place of screens that could not be built.
+    static bool showMessageInstead(const std::string& text);
 };

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 // The browser's OpenAL offers AL_SOFT_loop_points too but ships no alext.h to name it.
@@ -28,6 +29,8 @@ struct Audio::Impl {
     bool loopPoints = false; // AL_SOFT_loop_points: loops can start on a faded copy of their head
     std::map<std::string, ALuint> buffers;
     std::map<std::string, ALuint> loopBuffers;
+    // Sounds that could not be loaded, each reported once however often it is played.
+    std::set<std::string> failed;
     struct Voice {
         ALuint source;
         bool pausedByUs;
@@ -168,10 +171,13 @@ template <class List, class SourceOf> void dropVoicesOf(ALuint buffer, List& lis
 bool Audio::preload(const std::string& file) {
     if (!impl_) return false;
     if (impl_->buffers.count(file)) return true;
+    if (impl_->failed.count(file)) return false;
     DecodedSound sound;
-    if (!decodeFile(file, sound)) return false;
-    ALuint buffer = makeBuffer(file, sound, sound.samples);
-    if (!buffer) return false;
+    ALuint buffer = decodeFile(file, sound) ? makeBuffer(file, sound, sound.samples) : 0;
+    if (!buffer) {
+        impl_->failed.insert(file);
+        return false;
+    }
     impl_->buffers[file] = buffer;
     return true;
 }
@@ -180,8 +186,12 @@ bool Audio::preload(const std::string& file) {
 unsigned Audio::loopBuffer(const std::string& file) {
     auto it = impl_->loopBuffers.find(file);
     if (it != impl_->loopBuffers.end()) return it->second;
+    if (impl_->failed.count(file)) return 0;
     DecodedSound sound;
-    if (!decodeFile(file, sound)) return 0;
+    if (!decodeFile(file, sound)) {
+        impl_->failed.insert(file);
+        return 0;
+    }
     const size_t frames = sound.samples.size() / size_t(sound.channels);
     std::vector<int16_t> twice(sound.samples);
     const size_t fade = std::min(frames, size_t(kLoopFadeInSeconds * sound.sampleRate));
@@ -192,7 +202,10 @@ unsigned Audio::loopBuffer(const std::string& file) {
         }
     twice.insert(twice.end(), sound.samples.begin(), sound.samples.end());
     ALuint buffer = makeBuffer(file, sound, twice);
-    if (!buffer) return 0;
+    if (!buffer) {
+        impl_->failed.insert(file);
+        return 0;
+    }
     ALint points[2] = {ALint(frames), ALint(2 * frames)};
     alBufferiv(buffer, AL_LOOP_POINTS_SOFT, points);
     impl_->loopBuffers[file] = buffer;

@@ -70,6 +70,7 @@ void Director::tick() {
     UserSettings::get()->endOfFrame();
     Audio::get()->update();
     ++ticks_;
+    if (endOfFrame_) endOfFrame_();
 }
 
 void Director::stepClocks() {

@@ -6,7 +6,7 @@
 // order); actions step (in the order they were started; an action started during this tick takes its
 // first step on the next one); the scene is drawn when a renderer is set and animation is on; the
 // autorelease pool is drained; user settings changed during the tick are written; finished voices of
-// the audio module are freed.
+// the audio module are freed; the end-of-frame hook runs.
 //
 // The display clock (nodes marked with Node::setFollowsDisplaySpeed) can run faster than the plain
 // one: at speed N a tick makes N passes of updates and actions for those nodes (the first pass steps
@@ -19,6 +19,8 @@
 #include "engine/core/Types.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 namespace lx {
 
@@ -78,6 +80,8 @@ class Director {
     // Advances one fixed step of kTickSeconds (see the order above).
     void tick();
     uint64_t getTickCount() const { return ticks_; }
+    // Called last in every tick (the executable folds repeated output lines frame by frame).
+    void setEndOfFrameHook(std::function<void()> hook) { endOfFrame_ = std::move(hook); }
     // Draws the running scene once with the current renderer (used by screenshots).
     void drawScene();
 
@@ -100,6 +104,7 @@ class Director {
     Scene* scene_ = nullptr;
     uint64_t ticks_ = 0;
     Renderer* renderer_ = nullptr;
+    std::function<void()> endOfFrame_;
     int displaySpeed_ = 1;
     int displayPauses_ = 0;
     bool resultShown_ = false;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace lx {
@@ -24,6 +25,13 @@ struct CachedTextures {
             entry.second->release();
     }
 };
+
+// Images that could not be loaded, each reported once: a missing atlas page is asked for by every
+// quad of every frame.
+std::unordered_set<std::string>& failed() {
+    static std::unordered_set<std::string> files;
+    return files;
+}
 
 std::unordered_map<std::string, Texture*>& cached() {
     static CachedTextures textures;
@@ -87,21 +95,32 @@ TextureCache* TextureCache::get() {
 }
 
 Texture* TextureCache::load(const std::string& file, bool alreadyPremultiplied) {
+    if (failed().count(file)) return nullptr;
     FileReader* reader = FileReader::get();
+    if (!FileReader::isSafeRelative(file)) {
+        std::fprintf(stderr, "Texture: refused image %s: names must stay inside the resources\n", file.c_str());
+        failed().insert(file);
+        return nullptr;
+    }
     std::string path = reader->fullPathFor(file);
     if (path.empty()) {
         std::fprintf(stderr, "Texture: cannot find image %s\n", file.c_str());
+        failed().insert(file);
         return nullptr;
     }
     auto found = cached().find(path);
     if (found != cached().end()) return found->second;
 
     std::vector<uint8_t> bytes;
-    if (!reader->readBytes(file, bytes)) return nullptr;
+    if (!reader->readBytes(file, bytes)) {
+        failed().insert(file);
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         std::fprintf(stderr, "Texture: cannot decode image %s (%s)\n", file.c_str(), stbi_failure_reason());
+        failed().insert(file);
         return nullptr;
     }
     if (!alreadyPremultiplied) premultiplyAlpha(pixels, size_t(w) * h);
@@ -152,6 +171,7 @@ void TextureCache::clear() {
     for (auto& entry : cached())
         entry.second->release();
     cached().clear();
+    failed().clear();
 }
 
 } // namespace lx

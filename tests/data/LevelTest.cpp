@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -42,7 +43,8 @@ TEST(LevelManagerTest, UnparsableFileGivesNoLevels) {
     LevelManager levels("broken.json");
     std::string out = GetCapturedStdout();
     EXPECT_TRUE(levels.levels.empty());
-    EXPECT_EQ(out, "Could not parse JSON! (broken.json)\n");
+    EXPECT_EQ(out.rfind("Could not parse JSON! (broken.json: ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 namespace {

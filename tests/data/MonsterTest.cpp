@@ -87,8 +87,10 @@ TEST_F(MonsterTest, UnreadableFileAddsNothing) {
     MonsterManager::get()->loadFile("levels.json"); // an object, not an array
     std::string out = GetCapturedStdout();
     EXPECT_EQ(MonsterManager::get()->size(), 0u);
-    EXPECT_NE(out.find("Could not parse JSON! (broken.json)"), std::string::npos) << out;
-    EXPECT_NE(out.find("Could not parse JSON! (levels.json)"), std::string::npos) << out;
+    EXPECT_NE(out.find("Could not parse JSON! (broken.json: "), std::string::npos) << out;
+    EXPECT_NE(out.find("Could not parse JSON! (levels.json: the root is an object where an array belongs)"),
+              std::string::npos)
+        << out;
 }
 
 TEST_F(MonsterTest, AttackChoiceWalksTheStoredOrderByWeight) {

@@ -170,13 +170,22 @@ TEST(SpellGridTest, GridOperations) {
     EXPECT_EQ(std::count(grid, grid + 25, kGemType_None), 23);
 }
 
-TEST(SpellManagerTest, UnparsableOrWrongRootGivesAnEmptyCatalogue) {
+TEST(SpellManagerTest, UnparsableOrWrongRootGivesAnEmptyCatalogueAndSaysWhichItIs) {
     UseFixtures();
     SpellManager::get()->clear();
-    for (const char* file : {"broken.json", "levels.json", "absent.json"}) {
+    struct Case {
+        const char* file;
+        std::string says;
+    };
+    for (const Case& c : {Case{"broken.json", "Could not parse JSON! (broken.json: "},
+                          Case{"levels.json", "Could not parse JSON! (levels.json: the root is an object where an "
+                                              "array belongs)\n"},
+                          Case{"absent.json", "Could not parse JSON! (absent.json: The document is empty."}}) {
         CaptureStdout();
-        SpellManager::get()->loadFile(file);
-        EXPECT_EQ(GetCapturedStdout(), std::string("Could not parse JSON! (") + file + ")\n");
-        EXPECT_EQ(SpellManager::get()->size(), 0u) << file;
+        SpellManager::get()->loadFile(c.file);
+        std::string out = GetCapturedStdout();
+        EXPECT_EQ(out.rfind(c.says, 0), 0u) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(SpellManager::get()->size(), 0u) << c.file;
     }
 }

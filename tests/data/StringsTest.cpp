@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
@@ -22,9 +24,11 @@ TEST_F(StringsTest, NestedObjectsJoinKeysWithDotsAndLaterPathsWin) {
     std::string out = GetCapturedStdout();
     EXPECT_EQ(Strings::translate("a.b"), "nested later");
     EXPECT_EQ(Strings::translate("a.deep.er"), "three levels");
-    // Non-text leaves are reported by key and never become texts.
+    // Non-text leaves are reported by key, in one line naming the file, and never become texts.
     EXPECT_FALSE(Strings::get()->has("count"));
     EXPECT_FALSE(Strings::get()->has("list"));
+    EXPECT_EQ(out.rfind("strings.json: ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
     EXPECT_NE(out.find("count"), std::string::npos);
     EXPECT_NE(out.find("list"), std::string::npos);
     EXPECT_EQ(Strings::get()->size(), 6u);
@@ -58,7 +62,7 @@ TEST_F(StringsTest, MissingKeyReturnsTheKeyAndSaysSo) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"5"}}) {
         CaptureStdout();
         EXPECT_EQ(Strings::translate("level_name.99", args), "level_name.99");
-        EXPECT_EQ(GetCapturedStdout(), "Translation missing: level_name.99\n");
+        EXPECT_EQ(GetCapturedStdout(), "Translation missing: level_name.99 (not in strings.json)\n");
     }
 }
 

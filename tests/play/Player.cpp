@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-Player::Player(long seed, const std::string& dataDir, const std::string& size) {
+Player::Player(long seed, const std::string& dataDir, const std::string& size, bool withStderr) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
         error = "pipe failed";
@@ -21,6 +21,7 @@ Player::Player(long seed, const std::string& dataDir, const std::string& size) {
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
+        if (withStderr) dup2(out[1], 2);
         close(in[1]);
         close(out[0]);
         std::string seedText = std::to_string(seed);

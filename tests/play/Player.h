@@ -18,7 +18,8 @@ class Player {
   public:
     // A headless run with a fixed seed in a fresh settings directory; without a size nothing is drawn
     // (the null renderer), with one ("640x1136") the offscreen GL renderer draws at that frame size.
-    Player(long seed, const std::string& dataDir, const std::string& size = "");
+    // With withStderr the engine's error lines come in among the diagnostics too.
+    Player(long seed, const std::string& dataDir, const std::string& size = "", bool withStderr = false);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;

@@ -1,0 +1,203 @@
+#include "ContentRun.h"
+
+#include "../play/Battler.h"
+#include "../play/Player.h"
+#include "tests/support/TempDir.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr long kSeed = 20261224;
+}
+
+const char* damageName(Damage d) {
+    switch (d) {
+    case Damage::Missing:
+        return "missing";
+    case Damage::Empty:
+        return "empty";
+    case Damage::CutShort:
+        return "cut_short";
+    case Damage::Garbled:
+        return "garbled";
+    case Damage::WrongKinds:
+        return "wrong_kinds";
+    }
+    return "?";
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+namespace {
+
+bool isJson(const std::string& file) {
+    return fs::path(file).extension() == ".json";
+}
+
+// Every leaf of a JSON text turned into another kind: texts into numbers, numbers, true and false
+// into texts, null into an object.
+void swapKinds(rapidjson::Value& v, rapidjson::Document::AllocatorType& a) {
+    if (v.IsObject()) {
+        for (auto& m : v.GetObject())
+            swapKinds(m.value, a);
+    } else if (v.IsArray()) {
+        for (auto& e : v.GetArray())
+            swapKinds(e, a);
+    } else if (v.IsString()) {
+        v.SetInt(7);
+    } else if (v.IsNumber() || v.IsBool()) {
+        v.SetString("7", a);
+    } else {
+        v.SetObject();
+    }
+}
+
+// The bytes of a file of another kind: a picture for a font, a sound or a shader, a font for a
+// picture, a catalogue for the atlas text.
+std::string otherKind(const std::string& file, const fs::path& shipped) {
+    std::string ext = fs::path(file).extension().string();
+    if (ext == ".png") return readAll(shipped / "fonts/eb_garamond.ttf");
+    if (ext == ".atlas") return readAll(shipped / "data/levels.json");
+    return readAll(shipped / "large/smokey.png");
+}
+
+} // namespace
+
+std::string damaged(const std::string& file, Damage d, const fs::path& shipped) {
+    std::string bytes = readAll(shipped / file);
+    switch (d) {
+    case Damage::Missing:
+    case Damage::Empty:
+        return "";
+    case Damage::CutShort:
+        return bytes.substr(0, bytes.size() / 2);
+    case Damage::Garbled: {
+        // A binary file past its signature, into a picture's header, a font's table directory or a
+        // sound's first page; a text in its middle, past the comments it opens with.
+        std::string ext = fs::path(file).extension().string();
+        bool text = isJson(file) || ext == ".atlas" || ext == ".vert" || ext == ".frag";
+        size_t from = text ? bytes.size() / 2 - std::min<size_t>(bytes.size() / 2, 32) : 8;
+        for (size_t i = from; i < from + 64 && i < bytes.size(); i++)
+            bytes[i] = char(0xA5);
+        return bytes;
+    }
+    case Damage::WrongKinds:
+        if (isJson(file)) {
+            rapidjson::Document doc;
+            doc.Parse(bytes.c_str());
+            swapKinds(doc, doc.GetAllocator());
+            rapidjson::StringBuffer out;
+            rapidjson::Writer<rapidjson::StringBuffer> w(out);
+            doc.Accept(w);
+            return out.GetString();
+        }
+        return otherKind(file, shipped);
+    }
+    return bytes;
+}
+
+// A resource root that is the shipped one but for one file: links to everything else.
+fs::path mirrorWith(const fs::path& shipped, const std::string& file, Damage d, const std::string& bytes) {
+    fs::path root = makeTempDir("lumivex-matrix-");
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(shipped)) {
+        fs::path rel = fs::relative(e.path(), shipped);
+        if (e.is_directory())
+            fs::create_directories(root / rel);
+        else if (rel != fs::path(file))
+            fs::create_symlink(e.path(), root / rel);
+    }
+    if (d != Damage::Missing) std::ofstream(root / file, std::ios::binary) << bytes;
+    return root;
+}
+
+namespace {
+bool hasSetting(const rapidjson::Document& doc, const char* key) {
+    return doc.IsObject() && doc.HasMember("settings") && doc["settings"].HasMember(key);
+}
+
+// Launches the game on that resource root with levels 1 and 2 won, picks level 3 as a player would,
+// draws two chains if it plays, and quits.
+} // namespace
+
+Outcome play(const fs::path& resources, bool drawn) {
+    // A game that dies must fail its case, not end the test program with a broken pipe.
+    signal(SIGPIPE, SIG_IGN);
+    Outcome run;
+    fs::path data = makeTempDir("lumivex-matrix-data-");
+    std::ofstream(data / "settings.json") << R"({"version":"1","level-moves-1":4,"level-moves-2":5})";
+    std::string shipped = std::getenv("LUMIVEX_RESOURCES") ? std::getenv("LUMIVEX_RESOURCES") : "";
+    setenv("LUMIVEX_RESOURCES", resources.c_str(), 1);
+    // Many games draw at once: one rasteriser thread each keeps them from crowding the machine.
+    setenv("LP_NUM_THREADS", "1", 1);
+    Player player(kSeed, data.string(), drawn ? "360x640" : "", true);
+    setenv("LUMIVEX_RESOURCES", shipped.c_str(), 1);
+
+    auto finish = [&](const std::string& why) {
+        run.failure = why.empty() ? "" : why + (player.error.empty() ? "" : " (" + player.error + ")");
+        run.status = player.quit();
+        run.lines = player.diagnostics;
+        fs::remove_all(data);
+        return run;
+    };
+    if (!player.dump()) return finish("no dump at start");
+    run.started = true;
+    run.firstScreen = player.screen();
+    ElementBox level;
+    run.levelOffered = player.findElement("level:3", level);
+    if (!run.levelOffered) return finish("");
+    if (!player.send("start 3") || !player.send("settle") || !player.dump()) return finish("start 3");
+    run.levelStarted = player.screen() == "game";
+    if (run.levelStarted) {
+        const auto& battle = player.state()["battle"];
+        for (const auto& e : battle["enemies"].GetArray())
+            run.fought = run.fought || e["health"].GetInt() > 0;
+        for (int move = 0; move < 2 && player.screen() == "game"; move++) {
+            Board board{};
+            for (int c = 0; c < 5; ++c)
+                for (int r = 0; r < 5; ++r)
+                    board[c][r] = player.state()["battle"]["board"][c][r].GetInt();
+            Cells chain = pickChain(board, true);
+            if (chain.empty()) break;
+            std::string line = "chain";
+            for (auto [c, r] : chain)
+                line += " " + std::to_string(c) + " " + std::to_string(r);
+            if (!player.send(line) || !player.send("settle") || !player.dump()) return finish("a chain");
+        }
+    }
+    run.recorded = hasSetting(player.state(), "level-moves-3");
+    return finish("");
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines)
+        out += "  " + l.substr(0, 300) + "\n";
+    return out;
+}
+
+bool isFoldNotice(const std::string& line) {
+    return line.find(" (repeated ") != std::string::npos && line.back() == ')';
+}
+
+bool isDrawn(const std::string& file) {
+    std::string ext = fs::path(file).extension().string();
+    return ext == ".png" || ext == ".atlas" || ext == ".vert" || ext == ".frag";
+}
+
+fs::path shippedResources() {
+    return fs::path(LUMIVEX_RESOURCES);
+}
