@@ -27,7 +27,7 @@ constexpr size_t kSampleEvery = 1;
 #endif
 
 // Every file a run to level 3 reads: the catalogues, the goblins' skeleton, the hd atlas (a
-// 360 x 640 frame picks it) with its pages, the map's and level 3's backgrounds, two sounds, the
+// 360 x 640 frame picks it) with its page, the map's and level 3's backgrounds, two sounds, the
 // fonts and the shaders (the navigation bar's button of the current screen is drawn with
 // bright.frag, every battle readies grey.frag for its end; none.frag is read by nothing the game
 // draws).
@@ -39,8 +39,6 @@ const char* const kFiles[] = {
     "spine/goblin.json",
     "atli/spritesheet-hd.atlas",
     "atli/spritesheet-hd.png",
-    "atli/spritesheet-hd2.png",
-    "atli/spritesheet-hd3.png",
     "large/map.png",
     "large/bg_forest.png",
     "sound/cast.ogg",

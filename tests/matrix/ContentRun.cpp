@@ -72,7 +72,7 @@ std::string otherKind(const std::string& file, const fs::path& shipped) {
     std::string ext = fs::path(file).extension().string();
     if (ext == ".png") return readAll(shipped / "fonts/eb_garamond.ttf");
     if (ext == ".atlas") return readAll(shipped / "data/levels.json");
-    return readAll(shipped / "large/smokey.png");
+    return readAll(shipped / "large/bg_arena.png");
 }
 
 } // namespace
