@@ -9,9 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ArenaDocument doc;
     std::string problem;
-    if (ArenaDocument::fromText(fuzz::text(data, size), doc, problem) != ArenaDocument::Reading::Read)
-        return 0;
+    if (!ArenaDocument::fromText(fuzz::text(data, size), doc, problem)) return 0;
     ArenaDocument again;
-    if (ArenaDocument::fromText(doc.toText(), again, problem) != ArenaDocument::Reading::Read) std::abort();
+    if (!ArenaDocument::fromText(doc.toText(), again, problem)) std::abort();
     return 0;
 }
