@@ -1,7 +1,8 @@
-# `cmake --preset deb && cmake --build --preset deb && cpack --preset deb`: build/deb/lumivex_<version>_<arch>.deb,
-# the install of cmake/Install.cmake under /usr, the game in /usr/games as Debian keeps games, the fonts
-# linked from Debian's font packages. (cpack in any other build tree packages that tree's layout.) dpkg-shlibdeps finds the libraries the game links (SDL2, OpenAL, EGL,
-# GL ES); the game also needs an EGL driver, which Mesa's packages give on any machine.
+# The Debian package: `cmake --preset deb && cmake --build --preset deb && cpack --preset deb` writes
+# build/deb/lumivex_<version>_<arch>.deb, the install of cmake/Install.cmake under /usr with the game
+# in /usr/games, as Debian keeps games, and the fonts linked from Debian's font packages (cpack in any
+# other build tree packages that tree's layout). dpkg-shlibdeps finds the libraries the game links
+# (SDL2, OpenAL, EGL, GL ES); the game also needs an EGL driver, which Mesa's packages give anywhere.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumivex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
