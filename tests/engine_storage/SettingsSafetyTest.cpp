@@ -1,6 +1,6 @@
 // Hostile or unexpected settings documents and a second game on the same data folder: progress is
 // never lost without a copy, and one bad value costs only that value.
-#include "TempDir.h"
+#include "StorageTestSupport.h"
 
 #include "engine/storage/UserSettings.h"
 
@@ -14,13 +14,6 @@
 using namespace lx;
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> keptCopies(const TempDir& dir) {
     std::vector<std::string> kept;
@@ -49,11 +42,7 @@ GameRun runGame(const std::string& dataDir) {
     return run;
 }
 
-class SettingsSafetyTest : public ::testing::Test {
-  protected:
-    void TearDown() override { UserSettings::get()->resetForTests(); }
-    UserSettings* settings() { return UserSettings::get(); }
-};
+class SettingsSafetyTest : public SettingsFixture {};
 
 } // namespace
 

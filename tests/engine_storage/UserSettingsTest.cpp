@@ -1,4 +1,4 @@
-#include "TempDir.h"
+#include "StorageTestSupport.h"
 
 #include "engine/storage/UserSettings.h"
 
@@ -17,22 +17,11 @@ using namespace lx;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 bool exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
 }
 
-class UserSettingsTest : public ::testing::Test {
-  protected:
-    void TearDown() override { UserSettings::get()->resetForTests(); }
-    UserSettings* settings() { return UserSettings::get(); }
-};
+class UserSettingsTest : public SettingsFixture {};
 
 } // namespace
 

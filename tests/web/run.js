@@ -432,6 +432,30 @@ test("the page's icons and web manifest, and every icon the manifest names, load
   await context.close();
 });
 
+test("two tabs: a tab opened earlier takes in the other's progress and writes only its own on top", async (browser, url) => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  const earlier = await openPage(context, url);
+  await waitForMap(earlier);
+  const later = await openPage(context, url);
+  await waitForMap(later);
+  // The later tab records progress (a won level, a learnt spell) as the game writes its document.
+  await later.evaluate(() => {
+    const doc = JSON.parse(localStorage.getItem("lumivex.settings"));
+    doc["level-moves-1"] = 9;
+    doc["spell-inventory"] = "fireball";
+    localStorage.setItem("lumivex.settings", JSON.stringify(doc));
+  });
+  await waitForState(earlier, "the other tab's progress", (s) => s.settings["level-moves-1"] === 9);
+  // Entering the arena makes the earlier tab write its own document.
+  await command(earlier, "arena");
+  await command(earlier, "settle");
+  const stored = JSON.parse(await earlier.evaluate(() => localStorage.getItem("lumivex.settings")));
+  assert.strictEqual(stored["level-moves-1"], 9, "the earlier tab wrote its older copy over the won level");
+  assert.strictEqual(stored["spell-inventory"], "fireball", "the earlier tab wrote its older copy over the spell");
+  assert(stored["arena-state6"], "the earlier tab's own write is missing");
+  await context.close();
+});
+
 test("without WebGL the page says so and downloads nothing more", async (browser, url, figures, launch) => {
   const plain = await launch(["--disable-webgl", "--disable-3d-apis"]);
   const page = await plain.newPage({ viewport: { width: 360, height: 640 } });
