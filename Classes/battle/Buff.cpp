@@ -1,7 +1,5 @@
 #include "battle/Character.h"
-#include "battle/Game.h"
 #include "presentation/BasicAnim.h"
-#include "presentation/GameScenery.h"
 #include "presentation/SoundManager.h"
 #include "shell/FrameNames.h"
 #include "shell/Sprites.h"
@@ -16,8 +14,8 @@ constexpr int kZ_BuffFront = 125;
 constexpr int kZ_BuffBack = 25;
 
 float sceneryScale() {
-    Game* game = Game::get();
-    return game && game->scenery ? game->scenery->scale : 1.0f;
+    CharacterView* view = CharacterView::get();
+    return view ? view->figureScale() : 1.0f;
 }
 
 // The parent the visuals are added to: the scenery holding the character's node.

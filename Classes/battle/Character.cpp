@@ -1,7 +1,5 @@
 #include "battle/Character.h"
-#include "battle/Game.h"
 #include "data/Monster.h"
-#include "presentation/GameScenery.h"
 #include "presentation/ReducedMotion.h"
 #include "presentation/SoundManager.h"
 #include "shell/Sprites.h"
@@ -14,6 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+CharacterView* CharacterView::installed = nullptr;
 
 namespace {
 // The tags of fury's and phasing's sequences, whose closures read the character.
@@ -114,17 +114,16 @@ int Character::heal(int amount, lx::Color3B colour, bool silent) {
 void Character::showHeal(int amount, lx::Color3B colour) {
     shownHealth += amount;
     flash(colour);
-    if (Game* game = Game::get()) {
-        game->updateHealthBars();
-        if (game->scenery) game->scenery->addTextWisp(this, "+" + std::to_string(amount), GREEN);
+    if (CharacterView* view = CharacterView::get()) {
+        view->updateHealthBars();
+        view->showNumber(this, "+" + std::to_string(amount), GREEN);
     }
 }
 
 void Character::damageEffect(int amount, lx::Color3B colour) {
     shownHealth -= amount;
     flash(colour);
-    Game* game = Game::get();
-    if (game && game->scenery) game->scenery->addTextWisp(this, "-" + std::to_string(amount), RED);
+    if (CharacterView* view = CharacterView::get()) view->showNumber(this, "-" + std::to_string(amount), RED);
 }
 
 void Character::flash(lx::Color3B colour) {

@@ -104,6 +104,28 @@ class Buff {
 
 bool BuffComparator(Buff* a, Buff* b);
 
+// What characters and their buffs ask of the screen that shows them. The battle screen installs
+// itself; with none installed (a character on its own in a test) nothing beyond the character's own
+// node is shown.
+class CharacterView {
+  public:
+    // A number floating up from the character.
+    virtual void showNumber(Character* c, const std::string& text, lx::Color3B colour) = 0;
+    // Shown health changed.
+    virtual void updateHealthBars() = 0;
+    // The scale the battle's figures are drawn at.
+    virtual float figureScale() const = 0;
+
+    static void install(CharacterView* view) { installed = view; }
+    static CharacterView* get() { return installed; }
+
+  protected:
+    ~CharacterView() = default;
+
+  private:
+    static CharacterView* installed;
+};
+
 class Character {
   public:
     virtual std::map<std::string, lx::Vec2> getOffsets() = 0;

@@ -10,6 +10,7 @@
 #include "data/SaveData.h"
 #include "data/Spell.h"
 #include "data/Strings.h"
+#include "presentation/BoardSounds.h"
 #include "presentation/GameHUD.h"
 #include "presentation/GameScenery.h"
 #include "presentation/SoundManager.h"
@@ -70,6 +71,7 @@ Game* Game::get() {
 }
 
 Game::~Game() {
+    if (CharacterView::get() == this) CharacterView::install(nullptr);
     if (instance == this) {
         instance = nullptr;
         LongPress::setExplainer(nullptr);
@@ -88,6 +90,7 @@ Game::~Game() {
 bool Game::init() {
     if (!ColumnScreen::init([this] { return confirmLeave(); })) return false;
     instance = this;
+    CharacterView::install(this);
     state = kGameState_WizardTurn;
     float W = getContentSize().width;
     float s = layout.scale;
@@ -146,6 +149,11 @@ bool Game::init() {
     grid->setPosition(W / 2, B + (T - U - B) / 2);
     grid->setActive(true);
     grid->setCastReceiver([this](Chain* chain) { return onCastSpell(chain); });
+    grid->setSoundObserver(PlayBoardSound);
+    grid->setChainUsedObserver([] {
+        TutorialHook::activate(kTutorialStep_SecondChainCast);
+        TutorialHook::activate(kTutorialStep_FirstChainCast);
+    });
     grid->setCastDoneObserver([this] {
         if (!arenaDocumentAfterCast) return;
         ArenaDocument doc = std::move(*arenaDocumentAfterCast);
@@ -397,6 +405,14 @@ bool Game::onBackgroundTouch(lx::Touch* touch) {
     if (!box.containsPoint(local) || local.y - box.minY() >= kBackgroundTapBand) return false;
     setSelected(selected + 1);
     return true;
+}
+
+void Game::showNumber(Character* c, const std::string& text, lx::Color3B colour) {
+    if (scenery) scenery->addTextWisp(c, text, colour);
+}
+
+float Game::figureScale() const {
+    return scenery ? scenery->scale : 1.0f;
 }
 
 void Game::updateHealthBars() {

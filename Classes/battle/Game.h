@@ -52,7 +52,7 @@ enum GameState : int32_t {
     kGameState_EnemyTurn = 2,
 };
 
-class Game : public ColumnScreen {
+class Game : public ColumnScreen, private CharacterView {
   public:
     static Game* create() { return lx::createObject<Game>(); }
     // Null before the battle screen is built.
@@ -97,7 +97,7 @@ class Game : public ColumnScreen {
     // --- targeting and display -----------------------------------------------------------------
     bool setSelected(int i);
     int getNextAliveEnemy(int i, bool* allDead = nullptr) const;
-    void updateHealthBars();
+    void updateHealthBars() override;
     void updateInventory();
 
     // --- action queue and battle effects -------------------------------------------------------
@@ -161,6 +161,10 @@ class Game : public ColumnScreen {
     ~Game() override;
 
   private:
+    // What the characters show through the battle screen.
+    void showNumber(Character* c, const std::string& text, lx::Color3B colour) override;
+    float figureScale() const override;
+
     void resumeArena(const ArenaDocument& doc);
     void writeArenaDocument(ArenaDocument& doc);
     void onOutcome();

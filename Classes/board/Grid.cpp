@@ -1,6 +1,7 @@
 #include "board/Grid.h"
 #include "data/PlayerOptions.h"
 #include "presentation/ReducedMotion.h"
+#include "presentation/SoundManager.h"
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -9,11 +10,9 @@
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/LineNode.h"
 #include "engine/nodes/Sprite.h"
-#include "presentation/SoundManager.h"
 #include "shell/Constants.h"
 #include "shell/FrameNames.h"
 #include "shell/Sprites.h"
-#include "ui/TutorialHook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -269,15 +268,10 @@ void Grid::releaseChain() {
 }
 
 void Grid::playEffect(const char* effect) {
-    SoundManager::get()->playEffect(effect);
     if (soundObserver) soundObserver(effect);
 }
 
 void Grid::setHum(bool on) {
-    if (on)
-        SoundManager::get()->startHum();
-    else
-        SoundManager::get()->stopHum();
     if (soundObserver) soundObserver(on ? kHumStarted : kHumStopped);
 }
 
@@ -415,8 +409,7 @@ void Grid::castCurrentSpell() {
     resolvingCast = true;
     bool used = chain && castReceiver && castReceiver(chain);
     if (used) {
-        TutorialHook::activate(kTutorialStep_SecondChainCast);
-        TutorialHook::activate(kTutorialStep_FirstChainCast);
+        if (chainUsedObserver) chainUsedObserver();
         while (chain) {
             Gem* gem = get(chain->col, chain->row);
             if (gem) {

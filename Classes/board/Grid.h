@@ -71,11 +71,15 @@ class Grid : public lx::Layer {
 
     // The battle sets this to its cast handler. Without one, every chain fizzles.
     void setCastReceiver(CastReceiver receiver) { castReceiver = std::move(receiver); }
-    // Told of every sound the board asks for: an effect file name, or kHumStarted / kHumStopped.
+    // Told of every sound the board asks for: an effect file name, or kHumStarted / kHumStopped. The
+    // board plays nothing itself; the screen showing it decides.
     using SoundObserver = std::function<void(const char*)>;
     static constexpr const char* kHumStarted = "hum started";
     static constexpr const char* kHumStopped = "hum stopped";
     void setSoundObserver(SoundObserver observer) { soundObserver = std::move(observer); }
+    // Told when the cast receiver has used a chain, its gems still on the board.
+    using ChainUsedObserver = std::function<void()>;
+    void setChainUsedObserver(ChainUsedObserver observer) { chainUsedObserver = std::move(observer); }
     // Told once a used chain's gems are gone and the board has refilled: the board the player now sees.
     using CastDoneObserver = std::function<void()>;
     void setCastDoneObserver(CastDoneObserver observer) { castDoneObserver = std::move(observer); }
@@ -139,6 +143,7 @@ class Grid : public lx::Layer {
     int pressCol = 0, pressRow = 0;
     bool pressOnHead = false;
     bool pressMovedChain = false;
+    ChainUsedObserver chainUsedObserver;
     CastDoneObserver castDoneObserver;
     bool resolvingCast = false;
     lx::TouchListener* listener = nullptr;

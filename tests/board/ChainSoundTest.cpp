@@ -3,6 +3,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/storage/FileReader.h"
+#include "presentation/BoardSounds.h"
 #include "presentation/SoundManager.h"
 
 #include <filesystem>
@@ -27,6 +28,11 @@ class ChainSoundTest : public BoardFixture {
         ASSERT_TRUE(lx::Audio::get()->open());
         SoundManager::get()->setMute(false);
         BoardFixture::SetUp();
+        // As the battle screen hands them on.
+        grid->setSoundObserver([this](const char* effect) {
+            sounds.push_back(effect);
+            PlayBoardSound(effect);
+        });
     }
     void TearDown() override {
         BoardFixture::TearDown();
