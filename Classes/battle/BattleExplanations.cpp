@@ -94,9 +94,15 @@ bool under(lx::Node* node, lx::Vec2 world) {
 
 // The buff whose icon lies under the point, on any character.
 const Buff* buffOf(const Character* c, lx::Vec2 world) {
-    if (c)
-        for (const Buff* buff : c->buffs)
-            if (under(buff->iconSprite, world)) return buff;
+    if (!c || !c->buffRow) return nullptr;
+    // The row holds one icon for each buff that has one, in the buffs' order.
+    const std::vector<lx::Node*>& icons = c->buffRow->getChildren();
+    size_t next = 0;
+    for (const Buff* buff : c->buffs) {
+        if (buff->icon.empty()) continue;
+        if (next >= icons.size()) break;
+        if (under(icons[next++], world)) return buff;
+    }
     return nullptr;
 }
 

@@ -124,4 +124,19 @@ TEST_F(LongPressTest, AHeldSpellShowsItsPatternAndATapStillOpensItsPage) {
     EXPECT_TRUE(dynamic_cast<SpellInfoDialog*>(controller()->getDialogs().back()));
 }
 
+TEST_F(LongPressTest, AHeldBuffIconTellsTheBuffAndWhatIsLeftOfIt) {
+    game->wizard->addBuff(Buff::createMudshield(), true);
+    settle();
+    ASSERT_EQ(game->wizard->buffRow->getChildrenCount(), 1u);
+    lx::Node* icon = game->wizard->buffRow->getChildren().front();
+    lx::Vec2 at = icon->getParent()->convertToWorldSpace(icon->getPosition());
+    touches()->touchBegan(0, at);
+    wait(0.6);
+    EXPECT_EQ(panelTexts(),
+              (std::vector<std::string>{"Mud shield", "Soaks up the next blows aimed at the wizard.",
+                                        "2 charges left"}));
+    touches()->touchEnded(0, at);
+    tick();
+}
+
 } // namespace
