@@ -14,19 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/ProcessRun.h"
+
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using RunResult = ProcessRun;
 
 class ScriptRunnerTest : public ::testing::Test {
   protected:

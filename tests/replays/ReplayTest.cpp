@@ -16,6 +16,7 @@
 #include <sstream>
 #include <sys/wait.h>
 
+#include "tests/support/ProcessRun.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -24,17 +25,7 @@ namespace {
 
 const fs::path kReplays = fs::path(LUMIVEX_SOURCE_DIR) / "tests" / "replays";
 
-struct GameRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using GameRun = ProcessRun;
 
 GameRun runGame(const std::string& args, const fs::path& scratch) {
     fs::path err = scratch / "stderr.txt";
@@ -47,7 +38,7 @@ GameRun runGame(const std::string& args, const fs::path& scratch) {
         run.out.append(buf, n);
     int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = slurp(err);
+    run.err = slurp(err.string());
     return run;
 }
 
@@ -110,7 +101,8 @@ TEST_P(RecordedGame, EndsAsItWasRecorded) {
     ASSERT_EQ(run.status, 0) << run.err;
 
     rapidjson::Document want, got;
-    ASSERT_FALSE(want.Parse(slurp(kReplays / (GetParam() + ".dump.json")).c_str()).HasParseError());
+    ASSERT_FALSE(
+        want.Parse(slurp((kReplays / (GetParam() + ".dump.json")).string()).c_str()).HasParseError());
     ASSERT_TRUE(lastDump(run.out, got)) << "no dump in:\n" << run.out;
     for (const char* member : {"screen", "dialogs", "battle", "settings"}) {
         ASSERT_EQ(want.HasMember(member), got.HasMember(member)) << member;
@@ -135,7 +127,7 @@ TEST(Replay, AScriptedGameRecordedThenReplayedEndsTheSameAndLeavesTheDataAlone) 
                                    recording.string() + " --script " + script.string(),
                                scratch);
     ASSERT_EQ(recorded.status, 0) << recorded.err;
-    std::string saved = slurp(data / "settings.json");
+    std::string saved = slurp((data / "settings.json").string());
 
     GameRun replayed = runGame("--replay " + recording.string() + " --no-render", scratch);
     ASSERT_EQ(replayed.status, 0) << replayed.err;
@@ -144,7 +136,7 @@ TEST(Replay, AScriptedGameRecordedThenReplayedEndsTheSameAndLeavesTheDataAlone) 
     ASSERT_TRUE(lastDump(replayed.out, got));
     for (const char* member : {"screen", "dialogs", "battle", "settings"})
         EXPECT_EQ(firstDifference(want[member], got[member], member), "");
-    EXPECT_EQ(slurp(data / "settings.json"), saved) << "a replay plays in a folder of its own";
+    EXPECT_EQ(slurp((data / "settings.json").string()), saved) << "a replay plays in a folder of its own";
     fs::remove_all(scratch);
 }
 
