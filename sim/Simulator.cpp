@@ -127,7 +127,7 @@ void Simulator::prepareProgressFor(const RoundDef& level) {
 void Simulator::reseed(long seed) {
     // As a launch: both seeding points, then the battle screen's first board.
     lx::setSeedOverride(seed);
-    srand48(lx::clockSeed());
+    lx::seedRandom(lx::clockSeed());
     Grid* grid = battle()->grid;
     grid->presetQueue.clear();
     grid->fillWithNewGems();

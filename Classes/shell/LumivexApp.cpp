@@ -9,10 +9,10 @@
 #include "shell/Constants.h"
 #include "shell/ContentMessage.h"
 #include "shell/GameController.h"
-#include "ui/KeyCommands.h"
-#include "ui/Tutorial.h"
 #include "shell/ImageManager.h"
 #include "shell/Sprites.h"
+#include "ui/KeyCommands.h"
+#include "ui/Tutorial.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
@@ -30,7 +30,7 @@ const char* const kBaseAtlas = "atli/spritesheet-base.atlas";
 } // namespace
 
 LumivexApp::LumivexApp() {
-    srand48(lx::clockSeed());
+    lx::seedRandom(lx::clockSeed());
 }
 
 void LumivexApp::glContextAttributes(lx::GLAttributes& attrs) {
@@ -81,7 +81,7 @@ bool LumivexApp::onLaunched() {
     SaveData::init();
     PlayerOptions::load();
 
-    srand48(lx::clockSeed());
+    lx::seedRandom(lx::clockSeed());
 
     lx::Scene* scene = lx::Scene::create();
     Tutorial::install();
