@@ -191,7 +191,13 @@ void GameController::setState(State requested) {
 }
 
 void GameController::swapScreens(Screen* oldScreen, Screen* newScreen, State newState) {
-    if (oldScreen && oldScreen->getParent() == scene) oldScreen->removeFromParentAndCleanup(true);
+    // Overlapping changes each end in a swap, in the order asked; only the latest request's screen
+    // stays. A swap never cleans up that screen (a later swap shows it again: its actions and
+    // updates must go on), and one that a later request has overtaken shows nothing of its own.
+    Screen* latest = getScreen(state);
+    if (oldScreen && oldScreen != latest && oldScreen->getParent() == scene)
+        oldScreen->removeFromParentAndCleanup(true);
+    if (newScreen != latest) return;
     // A screen added by an earlier swap of overlapping changes may still be here; never add it twice.
     if (newScreen->getParent() != scene) scene->addChild(newScreen, kZ_Screen);
     showBar(newState != kState_Game);
