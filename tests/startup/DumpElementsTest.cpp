@@ -27,15 +27,6 @@ std::vector<std::string> levelNames() {
     return names;
 }
 
-bool lastDump(const GameRun& run, rapidjson::Document& doc) {
-    std::istringstream lines(run.out);
-    std::string last;
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("{\"screen\"", 0) == 0) last = line;
-    doc.Parse(last.c_str());
-    return doc.IsObject();
-}
-
 } // namespace
 
 TEST(DumpElements, MapNodesBeyondTheScrollWindowAreNotListedAndTheListedOnesOpen) {

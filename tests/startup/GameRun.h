@@ -2,10 +2,13 @@
 #pragma once
 
 #include "tests/support/TempDir.h"
+#include <rapidjson/document.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -39,4 +42,14 @@ inline GameRun runGame(const std::string& options, const std::string& script, bo
     }
     fs::remove_all(dir);
     return run;
+}
+
+// The last `dump -` line a run printed, parsed; false when there was none.
+inline bool lastDump(const GameRun& run, rapidjson::Document& doc) {
+    std::istringstream lines(run.out);
+    std::string last;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("{\"screen\"", 0) == 0) last = line;
+    doc.Parse(last.c_str());
+    return doc.IsObject();
 }

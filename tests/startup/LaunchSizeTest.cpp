@@ -11,16 +11,6 @@
 
 namespace {
 
-// The last dump line a run printed.
-bool lastDump(const GameRun& run, rapidjson::Document& doc) {
-    std::istringstream lines(run.out);
-    std::string last;
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("{\"screen\"", 0) == 0) last = line;
-    doc.Parse(last.c_str());
-    return doc.IsObject();
-}
-
 bool findElement(const rapidjson::Document& doc, const std::string& name, double& x, double& y) {
     for (const auto& e : doc["elements"].GetArray())
         if (name == e["name"].GetString()) {

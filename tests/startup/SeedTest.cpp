@@ -20,18 +20,12 @@ namespace {
 std::string firstArenaBoard(long seed) {
     GameRun run =
         runGame("--no-render --size 360x640 --seed " + std::to_string(seed), "arena\nsettle\ndump -\n");
-    std::istringstream lines(run.out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("{\"screen\"", 0) != 0) continue;
-        rapidjson::Document doc;
-        doc.Parse(line.c_str());
-        if (!doc.IsObject() || !doc["battle"].IsObject()) return "";
-        rapidjson::StringBuffer text;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
-        doc["battle"]["board"].Accept(writer);
-        return text.GetString();
-    }
-    return "";
+    rapidjson::Document doc;
+    if (!lastDump(run, doc) || !doc["battle"].IsObject()) return "";
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    doc["battle"]["board"].Accept(writer);
+    return text.GetString();
 }
 
 } // namespace
