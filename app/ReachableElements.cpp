@@ -11,7 +11,7 @@
 
 namespace {
 
-// A node that takes the touches beginning on its content box and keeps them from what lies behind.
+// A node that takes the touches beginning on its rectangle and keeps them from what lies behind.
 struct Taker {
     lx::Node* node;
     lx::Rect world;
@@ -61,18 +61,25 @@ std::vector<lx::ElementInfo> reachableElements() {
     lx::Rect visible(director->getVisibleOrigin().x, director->getVisibleOrigin().y,
                      director->getVisibleSize().width, director->getVisibleSize().height);
 
+    std::vector<lx::ElementInfo> elements = lx::Elements::list();
+    // An element's own rectangle is where it takes touches (a tile is drawn centred on its position).
+    std::unordered_map<const lx::Node*, lx::Rect> elementRects;
+    for (const lx::ElementInfo& e : elements)
+        elementRects[e.node] = lx::Rect(e.centre.x - e.size.width / 2, e.centre.y - e.size.height / 2,
+                                        e.size.width, e.size.height);
     std::unordered_map<const lx::Node*, size_t> order;
     std::vector<Taker> takers;
     scene->forEachVisibleInDrawOrder([&](lx::Node* node) {
         order[node] = order.size();
-        if (node != scene && swallows(node)) {
-            lx::Size size = node->getContentSize();
-            takers.push_back(
-                {node, node->getNodeToWorldTransform().applyToRect(lx::Rect(0, 0, size.width, size.height))});
-        }
+        if (node == scene || !swallows(node)) return;
+        auto own = elementRects.find(node);
+        lx::Size size = node->getContentSize();
+        takers.push_back({node, own != elementRects.end() ? own->second
+                                                          : node->getNodeToWorldTransform().applyToRect(
+                                                                lx::Rect(0, 0, size.width, size.height))});
     });
 
-    for (const lx::ElementInfo& e : lx::Elements::list()) {
+    for (const lx::ElementInfo& e : elements) {
         lx::Vec2 c = e.centre;
         if (!e.node || !visible.containsPoint(c) || !insideClips(e.node, c) || inert(e.node)) continue;
         if (!lx::Automation::elementChecksPass(e.node, c)) continue;
