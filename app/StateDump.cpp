@@ -83,7 +83,7 @@ std::string dumpState() {
     w.EndObject();
 
     lx::FrameStats frame;
-    if (lx::Renderer* r = lx::Director::get()->getRenderer()) frame = r->lastFrame();
+    frame = lx::Director::get()->frameStats();
     key(w, "frame");
     w.StartObject();
     key(w, "draw_calls");

@@ -104,6 +104,8 @@ bool Spellbook::init() {
     addChild(flourish, 1);
     addChild(prevArrow, 1);
     addChild(nextArrow, 1);
+    // Nothing covers the page number: it draws in the screen's label pass.
+    pageLabel->setJoinsLabelPass(true);
     addChild(pageLabel, 1);
     lx::Elements::add("button:prev", prevArrow);
     lx::Elements::add("button:next", nextArrow);

@@ -5,6 +5,8 @@
 #include "engine/core/Elements.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/Touch.h"
+#include "engine/render/QuadRecorder.h"
+#include "engine/render/RenderVersion.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/UserSettings.h"
 
@@ -65,7 +67,7 @@ void Director::runWithScene(Scene* scene) {
 void Director::tick() {
     // Touches the platform delivered since the last tick have already been dispatched.
     stepClocks();
-    if (renderer_ && animating_ && scene_) drawScene();
+    frameDrawn_ = renderer_ && animating_ && scene_ && !drawOnDemand_ && drawIfChanged();
     AutoreleasePool::drain();
     UserSettings::get()->endOfFrame();
     Audio::get()->update();
@@ -93,6 +95,35 @@ void Director::stepClocks() {
             if (resultShown_ || !busy) break;
         }
     }
+}
+
+bool Director::drawIfChanged() {
+    if (!recording_) {
+        recording_ = std::make_unique<QuadRecorder>();
+        drawn_ = std::make_unique<QuadRecorder>();
+    }
+    resetDrawOrderSerial();
+    recording_->clear();
+    scene_->visit(recording_.get(), Affine::identity(), Color4B(255, 255, 255, 255), false, false);
+    // Taken after the visit: a label that rasterised new glyphs on the way changed a page.
+    unsigned version = renderVersion();
+    if (frameValid_ && version == drawnVersion_ && recording_->sameAs(*drawn_)) return false;
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    recording_->replay(renderer_);
+    renderer_->endFrame();
+    drawn_->swap(*recording_);
+    drawnVersion_ = version;
+    frameValid_ = true;
+    return true;
+}
+
+FrameStats Director::frameStats() {
+    if (!renderer_) return {};
+    if (drawOnDemand_ && statsTick_ != ticks_) {
+        drawScene();
+        statsTick_ = ticks_;
+    }
+    return renderer_->lastFrame();
 }
 
 void Director::drawScene() {
@@ -126,6 +157,8 @@ void Director::reset() {
     interval_ = 1.0 / 60.0;
     animating_ = true;
     ticks_ = 0;
+    frameValid_ = false;
+    statsTick_ = ~uint64_t(0);
     displaySpeed_ = 1;
     displayPauses_ = 0;
 }

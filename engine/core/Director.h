@@ -4,9 +4,10 @@
 // The platform hands touches to the TouchDispatcher between ticks, so an action a touch handler starts
 // takes its first step in the next tick. One tick, in order: scheduled node updates run (in scheduling
 // order); actions step (in the order they were started; an action started during this tick takes its
-// first step on the next one); the scene is drawn when a renderer is set and animation is on; the
-// autorelease pool is drained; user settings changed during the tick are written; finished voices of
-// the audio module are freed; the end-of-frame hook runs.
+// first step on the next one); the scene is drawn when a renderer is set, animation is on and the
+// scene would look different from the last drawn frame (see frameDrawn); the autorelease pool is
+// drained; user settings changed during the tick are written; finished voices of the audio module are
+// freed; the end-of-frame hook runs.
 //
 // The display clock (nodes marked with Node::setFollowsDisplaySpeed) can run faster than the plain
 // one: at speed N a tick makes N passes of updates and actions for those nodes (the first pass steps
@@ -17,6 +18,9 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
+#include "engine/render/Batch.h"
+
+#include <memory>
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +28,7 @@
 
 namespace lx {
 
+class QuadRecorder;
 class Renderer;
 class Scheduler;
 class ActionManager;
@@ -84,8 +89,23 @@ class Director {
     void setEndOfFrameHook(std::function<void()> hook) { endOfFrame_ = std::move(hook); }
     // Draws the running scene once with the current renderer (used by screenshots).
     void drawScene();
+    // Whether the last tick drew a frame. A tick records the scene's quads and draws them only when
+    // they differ from the last drawn frame's (another quad, texture, program state, blend mode or
+    // scissor), when a texture's pixels or a uniform changed (RenderVersion.h), or after
+    // invalidateFrame: a still screen costs no GL work, and the platform presents nothing new.
+    bool frameDrawn() const { return frameDrawn_; }
+    // The next tick draws whatever the scene holds (a new target, a resized window).
+    void invalidateFrame() { frameValid_ = false; }
+    // With no one to see the frames (the runner without GL) ticks draw nothing, and frameStats draws
+    // the scene when asked, so that its figures are those of the scene as it stands.
+    void setDrawOnDemand(bool on) { drawOnDemand_ = on; }
+    // Draw calls and quads of the scene at the last tick.
+    FrameStats frameStats();
 
-    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void setRenderer(Renderer* renderer) {
+        renderer_ = renderer;
+        frameValid_ = false;
+    }
     Renderer* getRenderer() const { return renderer_; }
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;
@@ -105,11 +125,16 @@ class Director {
     uint64_t ticks_ = 0;
     Renderer* renderer_ = nullptr;
     std::function<void()> endOfFrame_;
+    std::unique_ptr<QuadRecorder> recording_, drawn_; // this tick's scene, the last drawn frame
+    unsigned drawnVersion_ = 0;
+    uint64_t statsTick_ = ~uint64_t(0);
+    bool frameDrawn_ = false, frameValid_ = false, drawOnDemand_ = false;
     int displaySpeed_ = 1;
     int displayPauses_ = 0;
     bool resultShown_ = false;
 
     void stepClocks();
+    bool drawIfChanged();
 };
 
 } // namespace lx

@@ -280,6 +280,7 @@ void Node::visit(Renderer* renderer, const Affine& parentWorld, Color4B parentCo
         passOpen = false;
         gLabelPass = outer;
         labelPass_->replay(renderer);
+        labelPass_->clear();
     };
 
     sortChildren();

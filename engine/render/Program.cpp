@@ -1,5 +1,7 @@
 #include "engine/render/Program.h"
 
+#include "engine/render/RenderVersion.h"
+
 #include "engine/render/GL.h"
 #include "engine/storage/FileReader.h"
 
@@ -168,9 +170,11 @@ bool ProgramState::init(Program* program) {
 
 void ProgramState::setUniformFloat(const std::string& name, float value) {
     floats_[name] = value;
+    bumpRenderVersion();
 }
 void ProgramState::setUniformInt(const std::string& name, int value) {
     ints_[name] = value;
+    bumpRenderVersion();
 }
 
 float ProgramState::getUniformFloat(const std::string& name, float fallback) const {

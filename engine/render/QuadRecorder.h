@@ -16,9 +16,13 @@ class QuadRecorder : public Renderer {
     void popScissor() override;
     void endFrame() override {}
     FrameStats lastFrame() const override { return {}; }
-    // Submits everything recorded to `target` and forgets it.
-    void replay(Renderer* target);
+    // Submits everything recorded to `target`, in order.
+    void replay(Renderer* target) const;
     bool empty() const { return steps_.empty(); }
+    void clear() { steps_.clear(); }
+    // The same quads, textures, states, blend modes and scissors in the same order.
+    bool sameAs(const QuadRecorder& other) const;
+    void swap(QuadRecorder& other) { steps_.swap(other.steps_); }
 
   private:
     struct Step {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/GL.h"
+#include "engine/render/RenderVersion.h"
 #include "engine/storage/FileReader.h"
 
 #include <stb_image.h>
@@ -65,6 +66,7 @@ Texture* Texture::createBlank(int width, int height) {
 void Texture::upload(int width, int height, const uint8_t* premultipliedRgba) {
     width_ = width;
     height_ = height;
+    bumpRenderVersion();
     if (!gl::available()) return;
     if (!handle_) glGenTextures(1, &handle_);
     glBindTexture(GL_TEXTURE_2D, handle_);
@@ -80,6 +82,7 @@ void Texture::upload(int width, int height, const uint8_t* premultipliedRgba) {
 
 void Texture::updateRegion(int x, int y, int width, int height, const uint8_t* premultipliedRgba) {
     if (!handle_ || !gl::available()) return;
+    bumpRenderVersion();
     glBindTexture(GL_TEXTURE_2D, handle_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
@@ -117,13 +120,15 @@ Texture* TextureCache::load(const std::string& file, bool alreadyPremultiplied) 
         return nullptr;
     }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) {
+    // Without GL a texture keeps only its size, so only the header is read.
+    const bool decode = gl::available();
+    stbi_uc* pixels = decode ? stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4) : nullptr;
+    if (decode ? !pixels : !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
         std::fprintf(stderr, "Texture: cannot decode image %s (%s)\n", file.c_str(), stbi_failure_reason());
         failed().insert(file);
         return nullptr;
     }
-    if (!alreadyPremultiplied) premultiplyAlpha(pixels, size_t(w) * h);
+    if (pixels && !alreadyPremultiplied) premultiplyAlpha(pixels, size_t(w) * h);
     Texture* texture = new Texture();
     texture->path_ = file;
     texture->upload(w, h, pixels);

@@ -8,7 +8,10 @@
 #include "ui/MapScreen.h"
 #include "ui/MapScroll.h"
 
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -115,4 +118,33 @@ TEST_F(ScreenTest, ATouchStartingOutsideTheWindowNeverScrolls) {
     float before = screen->getScroll()->getPositionY();
     drag({lx::Vec2(window.midX(), window.maxY() + 8), lx::Vec2(window.midX(), window.minY() + 4)});
     EXPECT_FLOAT_EQ(screen->getScroll()->getPositionY(), before);
+}
+
+// A still map costs no drawing: ticks that change nothing the player sees draw no frame, and a drag
+// that scrolls the map draws again. Two levels are open, so no marker pulses over a lone one.
+TEST_F(ScreenTest, AStillMapDrawsNoFrameAndADragDrawsOne) {
+    for (const char* level : {"1", "2", "3", "4", "5"})
+        SaveData::setLevelComplete(level, 5);
+    mapScreen()->onSelect();
+    ASSERT_FALSE(hasMarker());
+    lx::NullRenderer renderer;
+    lx::Director* director = lx::Director::get();
+    director->setRenderer(&renderer);
+    settle();
+    tick();
+    int drawn = 0;
+    for (int i = 0; i < 120; ++i) {
+        tick();
+        drawn += director->frameDrawn();
+    }
+    EXPECT_EQ(drawn, 0) << "frames drawn in two still seconds";
+    lx::Vec2 from = element("level:6");
+    lx::TouchDispatcher* touches = director->getTouchDispatcher();
+    touches->touchBegan(0, from);
+    tick();
+    touches->touchMoved(0, from + lx::Vec2(0, 40));
+    tick();
+    EXPECT_TRUE(director->frameDrawn()) << "the drag scrolled the map";
+    touches->touchEnded(0, from + lx::Vec2(0, 40));
+    director->setRenderer(nullptr);
 }

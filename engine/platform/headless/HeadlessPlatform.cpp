@@ -27,6 +27,8 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
     }
     Director* director = Director::get();
     director->setRenderer(renderer);
+    // Without GL nothing reads a frame but the runner's dump, which asks the director for one.
+    director->setDrawOnDemand(renderer == &nullRenderer);
 
     int status = 0;
     if (!app.onLaunched()) {

@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <time.h>
 
 namespace lx {
@@ -61,6 +60,7 @@ void DesktopLoop::updateViewport() {
     SDL_GL_GetDrawableSize(window_.window(), &dw, &dh);
     Size frame = Director::get()->getFrameSize();
     renderer_.setTarget(0, dw, dh, letterbox(frame, dw, dh));
+    Director::get()->invalidateFrame();
 }
 
 Vec2 DesktopLoop::toWorld(float windowX, float windowY) const {
@@ -140,6 +140,8 @@ void DesktopLoop::handle(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) enterBackground();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) enterForeground();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+        // The window system lost what was shown: the next tick draws it again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Director::get()->invalidateFrame();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED)
             rememberWindow();
         break;
@@ -194,14 +196,21 @@ bool DesktopLoop::step() {
     if (!running_) return false;
     if (!options_.fast) {
         auto now = Clock::now();
-        if (now < next_) std::this_thread::sleep_until(next_);
         // After a long stall (a dragged window, a debugger) the clock restarts instead of racing.
-        next_ = now - next_ > kStep * 15 ? now + kStep : next_ + kStep;
+        if (now - next_ > kStep * 15) next_ = now;
+        // Until the tick is due the loop sleeps in the event queue, so that input wakes it at once.
+        while (running_ && now < next_) {
+            auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_ - now);
+            if (SDL_WaitEventTimeout(&e, int(wait.count()))) handle(e);
+            now = Clock::now();
+        }
+        if (!running_) return false;
+        next_ += kStep;
     }
     Director* director = Director::get();
-    bool drawn = director->isAnimating() && director->getRunningScene();
     director->tick();
-    if (drawn) {
+    // A tick that drew nothing new leaves the last frame on screen.
+    if (director->frameDrawn()) {
         window_.present();
         if (quitAfterFirstFrame_) {
             timespec now{};

@@ -75,6 +75,7 @@ void WebLoop::fitCanvas() {
     emscripten_set_canvas_element_size(kCanvas, pixelWidth_, pixelHeight_);
     Size frame = Director::get()->getFrameSize();
     renderer_.setTarget(0, pixelWidth_, pixelHeight_, letterbox(frame, pixelWidth_, pixelHeight_));
+    Director::get()->invalidateFrame();
 }
 
 Vec2 WebLoop::toWorld(double cssX, double cssY) const {
@@ -194,11 +195,11 @@ void WebLoop::frame() {
     Director* director = Director::get();
     int ticks = 0;
     while (owedMs_ >= kTickMs - kEarlyMs && ticks < kMostTicksPerFrame) {
-        bool drawn = director->isAnimating() && director->getRunningScene();
+        // A tick whose scene looks as the last drawn frame draws nothing: the canvas keeps it.
         director->tick();
         owedMs_ -= kTickMs;
         ++ticks;
-        if (drawn && !firstFrameReported_) {
+        if (director->frameDrawn() && !firstFrameReported_) {
             firstFrameReported_ = true;
             EM_ASM({
                 if (Module["onFirstFrame"]) Module["onFirstFrame"]();
