@@ -37,16 +37,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     label, ours.c_str(), peer.c_str(), cpu, real, process, goal, met ? "met" : "not met");
     }
 
-    // Wall time only, for benchmarks that time whole processes by hand.
-    void printWallRatio(const char* label, const std::string& ours, const std::string& peer,
-                        double goal) const {
-        auto a = times_.find(ours), b = times_.find(peer);
-        if (a == times_.end() || b == times_.end() || b->second.real <= 0) return;
-        double real = a->second.real / b->second.real;
-        std::printf("%s: %s / %s  wall time ratio %.3f (goal at most %.2f: %s)\n", label, ours.c_str(),
-                    peer.c_str(), real, goal, real <= goal ? "met" : "not met");
-    }
-
   private:
     // "BM_Name/min_time:2.000" -> "BM_Name"
     static std::string baseName(const std::string& name) { return name.substr(0, name.find('/')); }

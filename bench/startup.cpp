@@ -1,11 +1,12 @@
 // Time from process start to the first presented frame: the game's executable in a window against a
 // bare SDL2 program that opens the same window and presents one cleared frame. Both run under SDL's
-// offscreen video driver (and OpenAL Soft's null backend), are timed from just before fork to the
-// moment each reports its first present (monotonic clock), and are run alternately.
-#include "RatioReporter.h"
-
+// offscreen video driver (and OpenAL Soft's null backend) and are timed from just before fork to the
+// moment each reports its first present (monotonic clock). Each iteration runs one of each, the two
+// taking turns to go first, so a change in the machine's load falls on both alike; the figure is the
+// ratio of the medians.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,17 +62,6 @@ double firstFrameSeconds(const std::vector<std::string>& argv) {
     return std::strtod(output.c_str() + at + std::strlen("first frame presented at "), nullptr) - start;
 }
 
-void run(benchmark::State& state, const std::vector<std::string>& argv) {
-    for (auto _ : state) {
-        double seconds = firstFrameSeconds(argv);
-        if (seconds < 0) {
-            state.SkipWithError("no first frame");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-
 std::string dataDir() {
     static std::string dir = [] {
         char pattern[] = "/tmp/lumivex-startup-XXXXXX";
@@ -81,23 +71,46 @@ std::string dataDir() {
     return dir;
 }
 
-void BM_LumivexFirstFrame(benchmark::State& state) {
-    run(state, {LUMIVEX_BINARY, "--data-dir", dataDir()});
-}
-void BM_BareSdlWindowFirstFrame(benchmark::State& state) {
-    run(state, {BARE_SDL_WINDOW});
+std::vector<double> gLumivex, gBare; // seconds, one of each per iteration
+
+void BM_FirstFramePairs(benchmark::State& state) {
+    const std::vector<std::string> lumivex = {LUMIVEX_BINARY, "--data-dir", dataDir()};
+    const std::vector<std::string> bare = {BARE_SDL_WINDOW};
+    gLumivex.clear();
+    gBare.clear();
+    for (auto _ : state) {
+        bool bareFirst = gBare.size() % 2 == 0;
+        double first = firstFrameSeconds(bareFirst ? bare : lumivex);
+        double second = firstFrameSeconds(bareFirst ? lumivex : bare);
+        if (first < 0 || second < 0) {
+            state.SkipWithError("no first frame");
+            return;
+        }
+        gBare.push_back(bareFirst ? first : second);
+        gLumivex.push_back(bareFirst ? second : first);
+        state.SetIterationTime(gLumivex.back());
+    }
 }
 
-BENCHMARK(BM_BareSdlWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_LumivexFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+BENCHMARK(BM_FirstFramePairs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printWallRatio("start to first presented frame", "BM_LumivexFirstFrame",
-                            "BM_BareSdlWindowFirstFrame", 1.5);
+    benchmark::RunSpecifiedBenchmarks();
+    if (gLumivex.empty() || gBare.empty()) return 1;
+    double ours = median(gLumivex), peer = median(gBare);
+    std::printf("start to first presented frame, %zu alternating pairs: lumivex median %.1f ms (%.1f-%.1f), bare SDL "
+                "window median %.1f ms (%.1f-%.1f), ratio %.3f (goal at most 1.30: %s)\n",
+                gLumivex.size(), ours * 1e3, *std::min_element(gLumivex.begin(), gLumivex.end()) * 1e3,
+                *std::max_element(gLumivex.begin(), gLumivex.end()) * 1e3, peer * 1e3,
+                *std::min_element(gBare.begin(), gBare.end()) * 1e3,
+                *std::max_element(gBare.begin(), gBare.end()) * 1e3, ours / peer, ours / peer <= 1.3 ? "met" : "not met");
     return 0;
 }
