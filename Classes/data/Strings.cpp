@@ -39,12 +39,14 @@ void Strings::loadFile(const std::string& file) {
     std::string keys;
     for (size_t i = 0; i < notTexts.size() && i < kKeysNamed; ++i)
         keys += (i ? ", " : "") + notTexts[i];
-    if (notTexts.size() > kKeysNamed) keys += " and " + std::to_string(notTexts.size() - kKeysNamed) + " more";
+    if (notTexts.size() > kKeysNamed)
+        keys += " and " + std::to_string(notTexts.size() - kKeysNamed) + " more";
     std::printf("%s: ignoring %zu values that are not texts (keys %s)\n", file.c_str(), notTexts.size(),
                 keys.c_str());
 }
 
-void Strings::loadObject(std::string prefix, const rapidjson::Value& value, std::vector<std::string>& notTexts) {
+void Strings::loadObject(std::string prefix, const rapidjson::Value& value,
+                         std::vector<std::string>& notTexts) {
     for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
         std::string key = prefix + it->name.GetString();
         if (it->value.IsObject()) {
@@ -65,7 +67,9 @@ std::string Strings::translate(const std::string& key, const std::vector<std::st
 std::string Strings::lookup(const std::string& key, const std::vector<std::string>& args) const {
     auto it = table.find(key);
     if (it == table.end()) {
-        std::printf("Translation missing: %s (not in %s)\n", key.c_str(), files.empty() ? "any file" : files.c_str());
+        if (reported.insert(key).second)
+            std::printf("Translation missing: %s (not in %s)\n", key.c_str(),
+                        files.empty() ? "any file" : files.c_str());
         return key;
     }
     std::string text = it->second;

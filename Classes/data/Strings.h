@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Every occurrence of from replaced by to, scanning on behind each inserted text (so a to that
@@ -24,8 +25,8 @@ class Strings {
     // the keys of leaves that are not texts are appended to notTexts.
     void loadObject(std::string prefix, const rapidjson::Value& value, std::vector<std::string>& notTexts);
 
-    // The text of key with "{1}", "{2}", ... filled from args in order; the key itself (and a
-    // "Translation missing" line naming the key and the file looked in) when the key is absent.
+    // The text of key with "{1}", "{2}", ... filled from args in order; the key itself when the key is
+    // absent, with a "Translation missing" line naming the key and the file looked in the first time.
     static std::string translate(const std::string& key, const std::vector<std::string>& args = {});
 
     bool has(const std::string& key) const { return table.count(key) != 0; }
@@ -34,6 +35,7 @@ class Strings {
     void clear() {
         table.clear();
         files.clear();
+        reported.clear();
     }
 
   private:
@@ -42,4 +44,6 @@ class Strings {
     std::unordered_map<std::string, std::string> table;
     // The files read, for the diagnostics of a missing key.
     std::string files;
+    // Missing keys already reported: a screen rebuilt asks for its texts again.
+    mutable std::unordered_set<std::string> reported;
 };

@@ -12,6 +12,7 @@ FileReader* FileReader::get() {
 
 void FileReader::setResourceRoot(const std::string& dir) {
     root_ = dir;
+    reportedMissing_.clear();
 }
 void FileReader::setSearchPaths(const std::vector<std::string>& paths) {
     paths_ = paths;
@@ -61,8 +62,9 @@ bool FileReader::readBytes(const std::string& name, std::vector<uint8_t>& out) c
     }
     std::string path = fullPathFor(name);
     if (path.empty()) {
-        std::fprintf(stderr, "FileReader: file not found: \"%s\" (resources at %s)\n", name.c_str(),
-                     root_.c_str());
+        if (reportedMissing_.insert(name).second)
+            std::fprintf(stderr, "FileReader: file not found: \"%s\" (resources at %s)\n", name.c_str(),
+                         root_.c_str());
         return false;
     }
     FILE* f = std::fopen(path.c_str(), "rb");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ class FileReader {
   public:
     static FileReader* get();
 
-    void setResourceRoot(const std::string& dir);     // e.g. "<exe dir>/resources"
+    void setResourceRoot(const std::string& dir); // e.g. "<exe dir>/resources"
     const std::string& getResourceRoot() const { return root_; }
     // Folders relative to the root; the root itself stays last.
     void setSearchPaths(const std::vector<std::string>& paths);
@@ -23,7 +24,8 @@ class FileReader {
     // Full path of the first match, or "" (no diagnostic).
     std::string fullPathFor(const std::string& name) const;
     bool exists(const std::string& name) const { return !fullPathFor(name).empty(); }
-    // Whole-file reads; false (and one line on stderr naming the file) when missing or refused.
+    // Whole-file reads; false when missing or refused, with a line on stderr naming the file (once
+    // for each missing name: several readers may share a file).
     bool readText(const std::string& name, std::string& out) const;
     bool readBytes(const std::string& name, std::vector<uint8_t>& out) const;
     // Convenience: the text, or "" when unreadable.
@@ -35,6 +37,7 @@ class FileReader {
   private:
     std::string root_ = "resources";
     std::vector<std::string> paths_;
+    mutable std::set<std::string> reportedMissing_;
 };
 
 } // namespace lx

@@ -57,12 +57,14 @@ TEST_F(StringsTest, PlaceholdersAreFilledInArgumentOrder) {
     }
 }
 
-TEST_F(StringsTest, MissingKeyReturnsTheKeyAndSaysSo) {
+TEST_F(StringsTest, MissingKeyReturnsTheKeyAndSaysSoOnce) {
     Strings::get()->loadFile("strings.json");
+    std::string said = "Translation missing: level_name.99 (not in strings.json)\n";
     for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{"5"}}) {
         CaptureStdout();
         EXPECT_EQ(Strings::translate("level_name.99", args), "level_name.99");
-        EXPECT_EQ(GetCapturedStdout(), "Translation missing: level_name.99 (not in strings.json)\n");
+        EXPECT_EQ(GetCapturedStdout(), said);
+        said = "";
     }
 }
 

@@ -159,7 +159,15 @@ Outcome play(const fs::path& resources, bool drawn) {
     ElementBox level;
     run.levelOffered = player.findElement("level:3", level);
     if (!run.levelOffered) return finish("");
-    if (!player.send("start 3") || !player.send("settle") || !player.dump()) return finish("start 3");
+    // The level's dialog (its banner and description in their own fonts), then its play button.
+    auto tap = [&](const ElementBox& e) {
+        return player.send("tap " + std::to_string(e.x) + " " + std::to_string(e.y)) &&
+               player.send("settle") && player.dump();
+    };
+    ElementBox play;
+    if (!tap(level)) return finish("tapping level 3");
+    if (!player.findElement("button:ui.PLAY", play)) return finish("level 3's dialog has no play button");
+    if (!tap(play)) return finish("tapping play");
     run.levelStarted = player.screen() == "game";
     if (run.levelStarted) {
         const auto& battle = player.state()["battle"];
