@@ -38,7 +38,7 @@ TEST(DumpElements, MapNodesBeyondTheScrollWindowAreNotListedAndTheListedOnesOpen
         settings += ",\"level-moves-" + name + "\":3";
     settings += "}";
     const std::string options = "--no-render --seed 3 --size 360x640";
-    GameRun run = runGame(options, "settle\ndump -\n", false, settings);
+    ProcessRun run = runGame(options, "settle\ndump -\n", settings);
     ASSERT_EQ(run.status, 0) << run.out;
     rapidjson::Document doc;
     ASSERT_TRUE(lastDump(run, doc)) << run.out;
@@ -56,7 +56,7 @@ TEST(DumpElements, MapNodesBeyondTheScrollWindowAreNotListedAndTheListedOnesOpen
 
     // The lowest and the highest listed, nearest the window's two edges, both open a level's dialog.
     for (const std::string& tap : {listed.begin()->second, listed.rbegin()->second}) {
-        GameRun tapped = runGame(options, "settle\n" + tap + "\nsettle\ndump -\n", false, settings);
+        ProcessRun tapped = runGame(options, "settle\n" + tap + "\nsettle\ndump -\n", settings);
         ASSERT_TRUE(lastDump(tapped, doc)) << tapped.out;
         ASSERT_EQ(doc["dialogs"].Size(), 1u) << tap;
         EXPECT_STREQ(doc["dialogs"][0]["class"].GetString(), "PreLevelDialog");

@@ -30,7 +30,7 @@ TEST(LaunchSize, TheFirstLevelIsOnScreenAndTappableAtEveryWindowShape) {
         for (const char* size : sizes) {
             std::string options = std::string(backend) + " --seed 3 --size " + size;
             SCOPED_TRACE(options);
-            GameRun map = runGame(options, "settle\ndump -\n");
+            ProcessRun map = runGame(options, "settle\ndump -\n");
             ASSERT_EQ(map.status, 0) << map.out;
             rapidjson::Document doc;
             ASSERT_TRUE(lastDump(map, doc)) << map.out;
@@ -39,7 +39,7 @@ TEST(LaunchSize, TheFirstLevelIsOnScreenAndTappableAtEveryWindowShape) {
 
             std::ostringstream tap;
             tap << "settle\ntap " << x << " " << y << "\nsettle\ndump -\n";
-            GameRun tapped = runGame(options, tap.str());
+            ProcessRun tapped = runGame(options, tap.str());
             ASSERT_EQ(tapped.status, 0) << tapped.out;
             ASSERT_TRUE(lastDump(tapped, doc)) << tapped.out;
             ASSERT_EQ(doc["dialogs"].Size(), 1u) << tapped.out;
@@ -52,7 +52,7 @@ TEST(LaunchSize, ALandscapeOrSquareWindowIsLaidOutAsAnUprightColumn) {
                                                          {"800x800", "Frame size: 450 x 800\n"},
                                                          {"600x800", "Frame size: 600 x 800\n"}};
     for (const auto& c : cases) {
-        GameRun run = runGame(std::string("--no-render --size ") + c.first, "quit\n");
+        ProcessRun run = runGame(std::string("--no-render --size ") + c.first, "quit\n");
         EXPECT_NE(run.out.find(c.second), std::string::npos) << c.first << ":\n" << run.out;
     }
 }

@@ -18,7 +18,7 @@ namespace {
 
 // The board of the first arena stage after a fresh start with that seed, as JSON text.
 std::string firstArenaBoard(long seed) {
-    GameRun run =
+    ProcessRun run =
         runGame("--no-render --size 360x640 --seed " + std::to_string(seed), "arena\nsettle\ndump -\n");
     rapidjson::Document doc;
     if (!lastDump(run, doc) || !doc["battle"].IsObject()) return "";

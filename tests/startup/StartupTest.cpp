@@ -6,14 +6,13 @@
 #include <string>
 
 namespace {
-GameRun runAtSize(const std::string& size, long seed, const std::string& script = "wait 0.5\nquit\n",
-                  bool withErrors = false) {
-    return runGame("--no-render --size " + size + " --seed " + std::to_string(seed), script, withErrors);
+ProcessRun runAtSize(const std::string& size, long seed, const std::string& script = "wait 0.5\nquit\n") {
+    return runGame("--no-render --size " + size + " --seed " + std::to_string(seed), script);
 }
 } // namespace
 
 TEST(Startup, PrintsTheFrameThenTheScaleAndFindsEveryText) {
-    GameRun run = runAtSize("360x640", 42);
+    ProcessRun run = runAtSize("360x640", 42);
     ASSERT_EQ(run.status, 0) << run.out;
     size_t frame = run.out.find("Frame size: 360 x 640\n");
     size_t scale = run.out.find("Content scale factor: 2\n");
@@ -33,19 +32,15 @@ TEST(Startup, FramesTallerThanTheDesignHeightTakeTheHdArt) {
                                                          {"720x1280", "Content scale factor: 2\n"},
                                                          {"1536x2048", "Content scale factor: 2\n"}};
     for (const auto& c : cases) {
-        GameRun run = runAtSize(c.first, 7);
+        ProcessRun run = runAtSize(c.first, 7);
         EXPECT_EQ(run.status, 0) << c.first;
         EXPECT_NE(run.out.find(c.second), std::string::npos) << c.first << ":\n" << run.out;
     }
 }
 
 TEST(Startup, TheArenaCommandDuringABattleFailsTheScriptWithOneLine) {
-    GameRun run = runAtSize("360x640", 5, "start 1\nsettle\narena\nsettle\n", true);
-    EXPECT_EQ(run.status, 2) << run.out;
-    EXPECT_NE(
-        run.out.find("script line 3: arena: a battle is running; leave it through its map button first: "
-                     "arena\n"),
-        std::string::npos)
-        << run.out;
-    EXPECT_EQ(run.out.find("script line 4"), std::string::npos) << run.out;
+    ProcessRun run = runAtSize("360x640", 5, "start 1\nsettle\narena\nsettle\n");
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err,
+              "script line 3: arena: a battle is running; leave it through its map button first: arena\n");
 }
