@@ -82,7 +82,7 @@ void BM_VolcanicBattleFrame(benchmark::State& state) {
         if (game->isQueueIdle()) {
             state.PauseTiming();
             // Keep the monsters standing so that every cast shows its whole display.
-            for (Enemy* e : game->enemies)
+            for (Enemy* e : game->getEnemies())
                 e->health = e->shownHealth = e->maxHealth;
             DoSpell::run(game, volcanic, &chain, false);
             state.ResumeTiming();

@@ -12,7 +12,7 @@ Board boardOf(const Game& game) {
     Board board;
     for (int col = 0; col < kBoardSide; ++col)
         for (int row = 0; row < kBoardSide; ++row) {
-            Gem* gem = game.grid->get(col, row);
+            Gem* gem = game.getGrid()->get(col, row);
             board.kinds[size_t(col + row * kBoardSide)] = gem ? gem->type : kGemType_None;
         }
     return board;
@@ -24,12 +24,12 @@ namespace {
 int weakestTarget(const Game& game, int damage) {
     int best = -1;
     bool bestKilled = false;
-    for (size_t i = 0; i < game.enemies.size(); ++i) {
-        const Enemy* e = game.enemies[i];
+    for (size_t i = 0; i < game.getEnemies().size(); ++i) {
+        const Enemy* e = game.getEnemies()[i];
         if (e->health <= 0) continue;
         bool killed = e->health <= damage;
         if (best < 0 || (killed && !bestKilled) ||
-            (killed == bestKilled && e->health < game.enemies[size_t(best)]->health)) {
+            (killed == bestKilled && e->health < game.getEnemies()[size_t(best)]->health)) {
             best = int(i);
             bestKilled = killed;
         }
@@ -42,8 +42,8 @@ int weakestTarget(const Game& game, int damage) {
 Move chooseMove(BotKind bot, const Game& game) {
     Board board = boardOf(game);
     Move move;
-    if (bot == BotKind::kCareful && game.wizard) {
-        for (const Spell* spell : game.wizard->spells) {
+    if (bot == BotKind::kCareful && game.getWizard()) {
+        for (const Spell* spell : game.getWizard()->spells) {
             if (!spell) continue;
             move.chain = findSpellChain(board, *spell);
             if (!move.chain.empty()) {

@@ -96,7 +96,7 @@ bool Simulator::open(const std::string& resourceRoot, long firstSeed) {
     // Displays take no time, and no tutorial stops the board: the player has seen it.
     director->setDisplaySpeed(lx::Director::kSpeedInstant);
     TutorialHook::install([](int) { return false; }, [] { return 0; });
-    return battle() && battle()->grid && GameController::get();
+    return battle() && battle()->getGrid() && GameController::get();
 }
 
 void Simulator::close() {
@@ -128,7 +128,7 @@ void Simulator::reseed(long seed) {
     // As a launch: both seeding points, then the battle screen's first board.
     lx::setSeedOverride(seed);
     lx::seedRandom(lx::clockSeed());
-    Grid* grid = battle()->grid;
+    Grid* grid = battle()->getGrid();
     grid->presetQueue.clear();
     grid->fillWithNewGems();
 }
@@ -168,30 +168,30 @@ bool Simulator::settle() {
 
 bool Simulator::playersTurn() const {
     Game* game = battle();
-    return game && game->state == kGameState_WizardTurn && game->grid->isActive() && !game->dialog &&
-           !game->gameOverPopup && game->isQueueIdle();
+    return game && game->getState() == kGameState_WizardTurn && game->getGrid()->isActive() &&
+           !game->getDialog() && !game->getGameOverPopup() && game->isQueueIdle();
 }
 
 bool Simulator::won() const {
     Game* game = battle();
-    return game && game->dialog && !game->round->isArena;
+    return game && game->getDialog() && !game->getRound()->isArena;
 }
 
 bool Simulator::lost() const {
     Game* game = battle();
-    return game && game->gameOverPopup;
+    return game && game->getGameOverPopup();
 }
 
 bool Simulator::choosingSpell() const {
     Game* game = battle();
-    return game && game->round && game->round->isArena && game->dialog;
+    return game && game->getRound() && game->getRound()->isArena && game->getDialog();
 }
 
 bool Simulator::pickSpell(int offer, int* chosenSlot) {
     Game* game = battle();
     int slot = 0;
     for (int i = 0; i < SaveData::kSlotCount; ++i)
-        if (size_t(i) >= game->wizard->spells.size() || !game->wizard->spells[size_t(i)]) {
+        if (size_t(i) >= game->getWizard()->spells.size() || !game->getWizard()->spells[size_t(i)]) {
             slot = i;
             break;
         }
@@ -209,7 +209,7 @@ bool Simulator::pickSpell(int offer, int* chosenSlot) {
 void Simulator::cast(const Path& chain, int target) {
     Game* game = battle();
     if (target >= 0) game->setSelected(target);
-    Grid* grid = game->grid;
+    Grid* grid = game->getGrid();
     auto centre = [grid](const Cell& c) { return grid->convertToWorldSpace(grid->cellCentre(c.col, c.row)); };
     touches()->touchBegan(kTouchId, centre(chain.front()));
     for (size_t i = 1; i < chain.size(); ++i)
@@ -221,11 +221,11 @@ PlayResult Simulator::playBattle(BotKind bot, int arenaStages) {
     PlayResult result;
     if (!settle()) return result;
     Game* game = battle();
-    int lastHealth = game->wizard ? game->wizard->health : 0;
-    int firstStage = game->stage;
+    int lastHealth = game->getWizard() ? game->getWizard()->health : 0;
+    int firstStage = game->getStage();
     while (result.turns < kMaxTurns) {
         if (!settle()) break;
-        Wizard* wizard = battle()->wizard;
+        Wizard* wizard = battle()->getWizard();
         if (wizard && wizard->health < lastHealth) result.damageTaken += lastHealth - wizard->health;
         if (wizard) lastHealth = wizard->health;
         if (lost()) {
@@ -237,7 +237,7 @@ PlayResult Simulator::playBattle(BotKind bot, int arenaStages) {
             return result;
         }
         if (arenaStages > 0) {
-            result.stagesWon = battle()->stage - firstStage;
+            result.stagesWon = battle()->getStage() - firstStage;
             if (result.stagesWon >= arenaStages) {
                 result.finished = result.won = true;
                 return result;
@@ -250,9 +250,9 @@ PlayResult Simulator::playBattle(BotKind bot, int arenaStages) {
         if (!playersTurn()) break;
         Move move = chooseMove(bot, *battle());
         if (move.chain.empty()) break;
-        int movesBefore = battle()->moves;
+        int movesBefore = battle()->getMoves();
         cast(move.chain, move.target);
-        if (battle()->moves == movesBefore) break; // the chain fizzled: the bot is wrong about the board
+        if (battle()->getMoves() == movesBefore) break; // the chain fizzled: the bot is wrong about the board
         ++result.turns;
         if (move.castsSpell) ++result.spellsCast;
     }

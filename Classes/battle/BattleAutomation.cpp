@@ -60,7 +60,7 @@ bool parseCell(const std::string& word, int limit, int& out) {
 
 bool chainCommand(const std::vector<std::string>& args, std::string& error) {
     Game* game = Game::get();
-    if (!game || !game->grid) {
+    if (!game || !game->getGrid()) {
         error = "chain: there is no battle";
         return false;
     }
@@ -78,7 +78,7 @@ bool chainCommand(const std::vector<std::string>& args, std::string& error) {
         error = "chain: the runner offers no touch injection";
         return false;
     }
-    Grid* grid = game->grid;
+    Grid* grid = game->getGrid();
     std::vector<lx::Vec2> points;
     for (size_t i = 0; i < args.size(); i += 2) {
         int col = 0, row = 0;
@@ -142,22 +142,22 @@ std::string battleStateJson(const Game& game) {
     JsonWriter w(buffer);
     w.StartObject();
     w.Key("state");
-    w.Int(game.state);
+    w.Int(game.getState());
     w.Key("wave");
-    w.Int(game.waveIndex);
+    w.Int(game.getWaveIndex());
     w.Key("waves");
-    w.Int(game.round ? static_cast<int>(game.round->monsters.size()) : 0);
+    w.Int(game.getRound() ? static_cast<int>(game.getRound()->monsters.size()) : 0);
     w.Key("moves");
-    w.Int(game.moves);
+    w.Int(game.getMoves());
     w.Key("stage");
-    w.Int(game.stage);
+    w.Int(game.getStage());
     w.Key("selected");
-    w.Int(game.selected);
+    w.Int(game.getSelected());
     w.Key("pending");
-    w.Int(game.pendingCount);
+    w.Int(game.getPendingCount());
     w.Key("wizard");
     w.StartObject();
-    if (const Wizard* wizard = game.wizard) {
+    if (const Wizard* wizard = game.getWizard()) {
         writeHealth(w, *wizard);
         w.Key("buffs");
         writeBuffs(w, *wizard);
@@ -172,7 +172,7 @@ std::string battleStateJson(const Game& game) {
     w.EndObject();
     w.Key("enemies");
     w.StartArray();
-    for (const Enemy* e : game.enemies) {
+    for (const Enemy* e : game.getEnemies()) {
         w.StartObject();
         w.Key("name");
         w.String(e->monster->name.c_str());
@@ -186,7 +186,7 @@ std::string battleStateJson(const Game& game) {
     w.EndArray();
     w.Key("board");
     w.StartArray();
-    if (const Grid* grid = game.grid) {
+    if (const Grid* grid = game.getGrid()) {
         for (int col = 0; col < grid->width; col++) {
             w.StartArray();
             for (int row = 0; row < grid->height; row++) {
@@ -199,15 +199,15 @@ std::string battleStateJson(const Game& game) {
     w.EndArray();
     w.Key("spellpool");
     w.StartArray();
-    for (const Spell* spell : game.spellOffers)
+    for (const Spell* spell : game.getSpellOffers())
         w.String(spell ? spell->name.c_str() : "");
     w.EndArray();
     w.Key("chain");
     w.StartArray();
-    if (game.grid) {
+    if (game.getGrid()) {
         // The chain is held from its last cell; the dump lists it in drawing order.
         std::vector<const Chain*> cells;
-        for (const Chain* c = game.grid->chain; c; c = c->next)
+        for (const Chain* c = game.getGrid()->chain; c; c = c->next)
             cells.push_back(c);
         for (auto it = cells.rbegin(); it != cells.rend(); ++it) {
             w.StartArray();
@@ -236,7 +236,7 @@ void registerBattleAutomation() {
     lx::Automation::addBusyCheck("battle", []() -> std::string {
         Game* game = Game::get();
         if (!game || game->isQueueIdle()) return "";
-        return "battle action queue: " + std::to_string(game->pendingCount) + " in flight, " +
-               std::to_string(game->pendingActions.size()) + " waiting";
+        return "battle action queue: " + std::to_string(game->getPendingCount()) + " in flight, " +
+               std::to_string(game->getWaitingCount()) + " waiting";
     });
 }

@@ -107,8 +107,8 @@ const Buff* buffOf(const Character* c, lx::Vec2 world) {
 }
 
 const Buff* buffAt(Game& game, lx::Vec2 world) {
-    if (const Buff* buff = buffOf(game.wizard, world)) return buff;
-    for (const Enemy* enemy : game.enemies)
+    if (const Buff* buff = buffOf(game.getWizard(), world)) return buff;
+    for (const Enemy* enemy : game.getEnemies())
         if (const Buff* buff = buffOf(enemy, world)) return buff;
     return nullptr;
 }
@@ -121,11 +121,11 @@ bool onFigure(const GameScenery& scenery, const Character& c, lx::Vec2 world) {
 
 // An equipped spell's tile: its pattern and what it does.
 lx::Node* explainSpell(Game& game, lx::Vec2 world) {
-    if (!game.wizard || !game.inventory) return nullptr;
-    lx::Vec2 p = game.inventory->convertToNodeSpace(world);
-    for (Spell* spell : game.wizard->spells) {
+    if (!game.getWizard() || !game.getInventory()) return nullptr;
+    lx::Vec2 p = game.getInventory()->convertToNodeSpace(world);
+    for (Spell* spell : game.getWizard()->spells) {
         lx::Node* icon = spell ? spell->getIcon() : nullptr;
-        if (!icon || icon->getParent() != game.inventory) continue;
+        if (!icon || icon->getParent() != game.getInventory()) continue;
         // The tiles are centred on their position, as the tile's own touch takes them.
         lx::Rect tile = icon->getBoundingBox();
         tile.origin -= lx::Vec2(tile.size.width / 2, tile.size.height / 2);
@@ -137,7 +137,7 @@ lx::Node* explainSpell(Game& game, lx::Vec2 world) {
 }
 
 lx::Node* explainGem(Game& game, lx::Vec2 world) {
-    Grid* grid = game.grid;
+    Grid* grid = game.getGrid();
     Chain* chain = grid ? grid->chain : nullptr;
     // Only the gem this very press picked: a chain of several cells, or a tapped one waiting
     // elsewhere, means the player is drawing.
@@ -161,11 +161,11 @@ lx::Node* ExplainBattleAt(Game& game, lx::Vec2 world) {
     if (const Buff* buff = buffAt(game, world))
         return makeExplainPanel(Strings::translate("explain.BUFF_NAME_" + number(buff->type)),
                                 buffLines(*buff), world);
-    if (game.scenery && under(game.scenery, world)) {
-        for (Enemy* enemy : game.enemies)
-            if (enemy && onFigure(*game.scenery, *enemy, world)) return explainEnemy(*enemy, world);
-        if (game.wizard && onFigure(*game.scenery, *game.wizard, world))
-            return explainWizard(*game.wizard, world);
+    if (game.getScenery() && under(game.getScenery(), world)) {
+        for (Enemy* enemy : game.getEnemies())
+            if (enemy && onFigure(*game.getScenery(), *enemy, world)) return explainEnemy(*enemy, world);
+        if (game.getWizard() && onFigure(*game.getScenery(), *game.getWizard(), world))
+            return explainWizard(*game.getWizard(), world);
         return nullptr;
     }
     if (lx::Node* panel = explainSpell(game, world)) return panel;

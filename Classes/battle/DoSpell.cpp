@@ -48,11 +48,12 @@ struct Cast {
             display();
     }
     Enemy* target() const {
-        auto& list = game->enemies;
-        return game->selected >= 0 && game->selected < static_cast<int>(list.size()) ? list[game->selected]
-                                                                                     : nullptr;
+        auto& list = game->getEnemies();
+        return game->getSelected() >= 0 && game->getSelected() < static_cast<int>(list.size())
+                   ? list[game->getSelected()]
+                   : nullptr;
     }
-    Grid* board() const { return game->grid; }
+    Grid* board() const { return game->getGrid(); }
 };
 
 int trunc(float x) {
@@ -130,16 +131,16 @@ void healDisplay(const Cast& c, const char* sound, int heal, bool showHeal) {
             AnimHeal* anim = AnimHeal::create(at, 1.0f, lx::act::call([game] { game->actionDone(); }));
             SoundManager::get()->playEffect(sound);
             if (showHeal) wizard->showHeal(heal, kColor_HealText);
-            if (anim && game->scenery)
+            if (anim && game->getScenery())
                 game->showAnimation(anim);
             else
                 game->actionDone();
         };
-        if (!game->scenery) {
+        if (!game->getScenery()) {
             sparkle();
             return;
         }
-        game->scenery->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(sparkle)}));
+        game->getScenery()->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(sparkle)}));
     });
 }
 
@@ -158,7 +159,7 @@ void whispersInTheWind(const Cast& c) {
         std::swap(others[i], others[lrand48() % (i + 1)]);
     Game* game = c.game;
     for (size_t i = 0; i < 3 && i < others.size(); i++) {
-        if (!game->setSelected(game->selected)) continue;
+        if (!game->setSelected(game->getSelected())) continue;
         auto displays = std::make_shared<Displays>();
         cast(game, others[i], c.chain, false, displays.get());
         game->runPendingAction([game, displays] {
@@ -211,7 +212,7 @@ void induceExplosion(const Cast& c) {
     }
     float blast = 10 * c.m;
     std::vector<Enemy*> others;
-    for (Enemy* e : c.game->enemies) {
+    for (Enemy* e : c.game->getEnemies()) {
         if (e == target) continue;
         e->takeHit(blast, kHitDefence_None);
         others.push_back(e);
@@ -239,7 +240,7 @@ void mudShield(const Cast& c) {
     c.show([game, wizard, shield] {
         if (lx::Sprite* picture = shield->iconSprite) {
             lx::Vec2 at = wizard->node->getPosition() + lx::Vec2(75, 0);
-            if (game->scenery) at += game->scenery->getPosition();
+            if (game->getScenery()) at += game->getScenery()->getPosition();
             picture->setPosition(at);
             picture->setOpacity(0);
             game->addChild(picture);
@@ -264,23 +265,23 @@ void erupt(Game* game, Wizard* wizard, float v) {
     auto eruption = [game, at] {
         AnimFire* fire = lx::createObject<AnimFire>(at, 1.0f, lx::act::call([game] { game->actionDone(); }),
                                                     kAnimType_OnceThenRemove);
-        if (fire && game->scenery)
+        if (fire && game->getScenery())
             game->showAnimation(fire);
         else
             game->actionDone();
     };
-    if (game->scenery)
-        game->scenery->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(eruption)}));
+    if (game->getScenery())
+        game->getScenery()->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(eruption)}));
     else
         eruption();
-    float width = game->scenery ? game->scenery->getBoundingBox().size.width : 0;
+    float width = game->getScenery() ? game->getScenery()->getBoundingBox().size.width : 0;
     for (int i = 0; i < 10; i++) {
         float x = width * unit();
         float y = wizard->height * 0.8f * unit() + 5;
         game->makeMeteor(x, y, i / 10.0f);
         if (i != 5) continue;
         game->runPendingAction([game, v] {
-            for (Enemy* e : game->enemies) {
+            for (Enemy* e : game->getEnemies()) {
                 if (e->shownHealth <= 0 || e->getBuffByType(kBuffType_Phasing)) continue;
                 e->shownHealth = trunc(e->shownHealth - v);
                 game->onDamageTarget(e, false);
@@ -296,14 +297,14 @@ void volcanic(const Cast& c) {
     Game* game = c.game;
     Wizard* wizard = c.wizard;
     queue(c, [game, wizard, v] { erupt(game, wizard, v); });
-    for (Enemy* e : game->enemies)
+    for (Enemy* e : game->getEnemies())
         if (e->health > 0) e->takeHit(v, kHitDefence_Phasing);
 }
 
 void earthquake(const Cast& c) {
     float quake = 5 * c.m;
     std::vector<StunOn> stuns;
-    for (Enemy* e : c.game->enemies) {
+    for (Enemy* e : c.game->getEnemies()) {
         if (e->health <= 0) continue;
         e->takeHit(quake, kHitDefence_None);
         if (lrand48() & 1) {
@@ -318,7 +319,7 @@ void earthquake(const Cast& c) {
         SoundManager::get()->playEffect(kSoundEffect_SRumble);
         for (const StunOn& s : stuns)
             s.stun->apply(s.enemy);
-        for (Enemy* e : game->enemies) {
+        for (Enemy* e : game->getEnemies()) {
             if (e->shownHealth <= 0) continue;
             game->makeCracks(e);
             e->shownHealth = trunc(e->shownHealth - quake);
@@ -457,7 +458,7 @@ const SpellEffect kEffects[] = {
      [](const Cast& c) {
          float breath = 7 * c.m;
          std::vector<Enemy*> burnt;
-         for (Enemy* e : c.game->enemies) {
+         for (Enemy* e : c.game->getEnemies()) {
              if (e->health <= 0) continue;
              e->takeHit(breath, kHitDefence_None);
              burnt.push_back(e);
@@ -474,10 +475,10 @@ const SpellEffect kEffects[] = {
      Ending::Aura},
     {"zap",
      [](const Cast& c) {
-         if (c.game->enemies.empty()) return;
-         int i = c.game->getNextAliveEnemy(static_cast<int>(lrand48() % c.game->enemies.size()));
+         if (c.game->getEnemies().empty()) return;
+         int i = c.game->getNextAliveEnemy(static_cast<int>(lrand48() % c.game->getEnemies().size()));
          bash(c);
-         lightning(c, c.game->enemies[i], trunc(10 * c.m));
+         lightning(c, c.game->getEnemies()[i], trunc(10 * c.m));
      },
      Ending::Flash},
     {"stun_strike",
@@ -499,7 +500,7 @@ const SpellEffect kEffects[] = {
     {"lightning_storm",
      [](const Cast& c) {
          bash(c);
-         for (Enemy* e : c.game->enemies)
+         for (Enemy* e : c.game->getEnemies())
              if (e->health > 0) lightning(c, e, trunc((3 + lrand48() % 8) * c.m));
      },
      Ending::Flash},
@@ -523,7 +524,7 @@ void flashTile(Game* game, Spell* spell) {
 }
 
 void cast(Game* game, Spell* spell, Chain* chain, bool playerCast, Displays* later) {
-    Wizard* wizard = game->wizard;
+    Wizard* wizard = game->getWizard();
     float m = wizard->getBuffByType(kBuffType_Fury) ? kFuryFactor : 1.0f;
     bool focused = wizard->getBuffByType(kBuffType_SpellFocus) != nullptr;
     if (focused) m *= kFocusFactor;
@@ -548,7 +549,7 @@ void cast(Game* game, Spell* spell, Chain* chain, bool playerCast, Displays* lat
     c.show([game, spell] { flashTile(game, spell); });
     if (playerCast && repeat) {
         for (int i = 0; i < 2; i++)
-            if (game->setSelected(game->selected)) cast(game, spell, chain, false, later);
+            if (game->setSelected(game->getSelected())) cast(game, spell, chain, false, later);
     }
 }
 

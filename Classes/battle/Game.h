@@ -127,7 +127,46 @@ class Game : public ColumnScreen, private CharacterView {
     // Nothing in flight and nothing waiting.
     bool isQueueIdle() const { return pendingCount == 0 && pendingActions.empty(); }
 
-    // --- state ---------------------------------------------------------------------------------
+    // --- state, for the screens around the battle ------------------------------------------------
+    Grid* getGrid() const { return grid; }
+    GameScenery* getScenery() const { return scenery; }
+    GameHUD* getHud() const { return hud; }
+    const std::vector<Enemy*>& getEnemies() const { return enemies; }
+    // Index of the target in getEnemies().
+    int32_t getSelected() const { return selected; }
+    // The arena stage; -1 in a map level.
+    int32_t getStage() const { return stage; }
+    GameState getState() const { return state; }
+    int32_t getWaveIndex() const { return waveIndex; }
+    int32_t getMoves() const { return moves; }
+    RoundDef* getRound() const { return round; }
+    // The arena's offers still to come, in the order they will be offered.
+    const std::vector<Spell*>& getSpellOffers() const { return spellOffers; }
+    // The post-level panel or the arena's spell choice, when one is open.
+    lx::Node* getDialog() const { return dialog; }
+    GameOverPopup* getGameOverPopup() const { return gameOverPopup; }
+    // The node holding the side columns' spell tiles.
+    lx::Node* getInventory() const { return inventory; }
+    // The wizard's health in the orb of the left column.
+    lx::Label* getHealthLabel() const { return healthLabel; }
+    // The wave counter in the right column's ring.
+    lx::Label* getWaveLabel() const { return waveLabel; }
+    lx::Label* getWaveNumberLabel() const { return waveNumberLabel; }
+    // Animations in flight and actions waiting for them.
+    int32_t getPendingCount() const { return pendingCount; }
+    size_t getWaitingCount() const { return pendingActions.size(); }
+
+    // The arena's spell choice puts its spell in a slot and closes itself (its one reference to the
+    // picker is dropped).
+    void equipChosenSpell(int slot, Spell* spell);
+    void forgetDialog(lx::Node* closed);
+
+    Game() = default;
+
+  protected:
+    ~Game() override;
+
+  private:
     Grid* grid = nullptr;
     GameScenery* scenery = nullptr;
     Wizard* wizard = nullptr;
@@ -155,12 +194,6 @@ class Game : public ColumnScreen, private CharacterView {
     // The arena document of the cast being resolved, written once the board has refilled.
     std::optional<ArenaDocument> arenaDocumentAfterCast;
 
-    Game() = default;
-
-  protected:
-    ~Game() override;
-
-  private:
     // What the characters show through the battle screen.
     void showNumber(Character* c, const std::string& text, lx::Color3B colour) override;
     float figureScale() const override;

@@ -251,6 +251,20 @@ void Game::arenaStageWon() {
     state = kGameState_WizardTurn;
 }
 
+void Game::equipChosenSpell(int slot, Spell* spell) {
+    if (!wizard || slot < 0 || slot >= SaveData::kSlotCount) return;
+    if (static_cast<int>(wizard->spells.size()) < SaveData::kSlotCount)
+        wizard->spells.resize(SaveData::kSlotCount, nullptr);
+    wizard->spells[slot] = spell;
+    updateInventory();
+}
+
+void Game::forgetDialog(lx::Node* closed) {
+    if (!closed || dialog != closed) return;
+    dialog = nullptr;
+    closed->release();
+}
+
 void Game::spellPicked() {
     gotoNextEnemy();
     grid->setActive(true);

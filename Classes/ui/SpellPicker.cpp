@@ -37,8 +37,8 @@ bool SpellPicker::init(Spell* first, Spell* second) {
 
     auto isEquipped = [](Spell* spell) {
         Game* game = Game::get();
-        if (!game || !game->wizard) return false;
-        const std::vector<Spell*>& slots = game->wizard->spells;
+        if (!game || !game->getWizard()) return false;
+        const std::vector<Spell*>& slots = game->getWizard()->spells;
         return std::find(slots.begin(), slots.end(), spell) != slots.end();
     };
     SpellBlob* tiles[2] = {
@@ -97,8 +97,8 @@ void SpellPicker::onEnter() {
         slots[slot] = Spellbook::slotPosition(slot, layout, W);
         if (slotMarkers[slot]) slotMarkers[slot]->setPosition(slots[slot] - getPosition());
         // A taken slot already shows its spell's picture beneath the picker; only the glow goes there.
-        bool taken =
-            game && game->wizard && slot < int(game->wizard->spells.size()) && game->wizard->spells[slot];
+        bool taken = game && game->getWizard() && slot < int(game->getWizard()->spells.size()) &&
+                     game->getWizard()->spells[slot];
         sockets->showFrame(slot, !taken);
     }
     sockets->place(slots, getPosition());
@@ -109,16 +109,9 @@ void SpellPicker::onDrop(int slot, Spell* spell) {
     // The picker leaves its parent while its tile still handles the touch: keep it until the frame ends.
     retain();
     autorelease();
-    if (game && game->wizard) {
-        std::vector<Spell*>& slots = game->wizard->spells;
-        if (static_cast<int>(slots.size()) < SaveData::kSlotCount)
-            slots.resize(SaveData::kSlotCount, nullptr);
-        slots[slot] = spell;
-        game->updateInventory();
-        if (game->dialog == this) {
-            game->dialog = nullptr;
-            release();
-        }
+    if (game && game->getWizard()) {
+        game->equipChosenSpell(slot, spell);
+        game->forgetDialog(this);
         game->spellPicked();
     }
     removeFromParent();

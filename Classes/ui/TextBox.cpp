@@ -24,7 +24,7 @@ lx::Vec2 boxCentre(int placement) {
     Game* game = Game::get();
     lx::Size visible = lx::Director::get()->getVisibleSize();
     if (!game) return lx::Vec2(visible.width / 2, visible.height / 2);
-    if (placement == kTextBoxPlacement_Board && game->grid) return game->grid->getPosition();
+    if (placement == kTextBoxPlacement_Board && game->getGrid()) return game->getGrid()->getPosition();
     layout_t layout = game->getLayout();
     return lx::Vec2(visible.width / 2, layout.columnHeight + (visible.height - layout.columnHeight) / 2);
 }

@@ -58,7 +58,7 @@ lx::Action* fadeAndRemove() {
 
 Game* battle() {
     Game* game = Game::get();
-    return game && game->grid ? game : nullptr;
+    return game && game->getGrid() ? game : nullptr;
 }
 
 Spellbook* spellbook() {
@@ -153,13 +153,13 @@ void highlight(const char* key) {
 
 // Step 4's hold on the board ends with the step.
 void releaseBoard() {
-    if (Game* game = battle()) game->grid->setLocked(false);
+    if (Game* game = battle()) game->getGrid()->setLocked(false);
 }
 
 // What a step shows and changes; false when a starting step's condition does not hold.
 bool runStep(int step) {
     Game* game = battle();
-    Grid* grid = game ? game->grid : nullptr;
+    Grid* grid = game ? game->getGrid() : nullptr;
     Spellbook* book = spellbook();
     switch (step) {
     case kTutorialStep_FirstBattle:

@@ -83,7 +83,7 @@ TEST_F(ArenaTest, ANewRunStoresStageZeroWithOneGoblinAndAPoolSortedByTier) {
     ASSERT_EQ(doc["grid"].Size(), 5u);
     for (int c = 0; c < 5; c++)
         for (int r = 0; r < 5; r++)
-            EXPECT_EQ(doc["grid"][c][r].GetInt(), game()->grid->get(c, r)->type);
+            EXPECT_EQ(doc["grid"][c][r].GetInt(), game()->getGrid()->get(c, r)->type);
 }
 
 TEST_F(ArenaTest, TheBarsArenaButtonLeadsStraightIntoTheBattleWithTheBarHidden) {
@@ -96,19 +96,19 @@ TEST_F(ArenaTest, TheBarsArenaButtonLeadsStraightIntoTheBattleWithTheBarHidden) 
     EXPECT_FALSE(inScene(controller()->getScreen(kState_Arena)));
     EXPECT_TRUE(inScene(game()));
     EXPECT_LT(controller()->getNavigationBar()->getPositionY(), 0);
-    EXPECT_EQ(game()->stage, 0);
+    EXPECT_EQ(game()->getStage(), 0);
     EXPECT_FALSE(SaveData::getArenaState().empty());
 }
 
 TEST_F(ArenaTest, AMapLevelPlayedAfterTheArenaHasNoStage) {
     enter(document(4, false, R"([{"name":"goblin_axe","health":5,"attack_clock":1,"buffs":[]}])", 20));
-    EXPECT_EQ(game()->stage, 4);
+    EXPECT_EQ(game()->getStage(), 4);
     controller()->setState(kState_Map);
     settle();
     controller()->startRound(LevelManager::get()->getByName("3"));
     settle();
     EXPECT_EQ(controller()->getState(), kState_Game);
-    EXPECT_EQ(game()->stage, -1);
+    EXPECT_EQ(game()->getStage(), -1);
 }
 
 TEST_F(ArenaTest, ResumingAfterAnEnemyTurnRestoresHealthClocksBuffsAndBoardWithThePlayerToMove) {
@@ -118,35 +118,35 @@ TEST_F(ArenaTest, ResumingAfterAnEnemyTurnRestoresHealthClocksBuffsAndBoardWithT
     enter(document(3, false, enemies, 17, R"(["fireball","","heal","","",""])",
                    R"([{"type":7,"turns":2,"charges":-1}])"));
     Game* g = game();
-    EXPECT_EQ(g->stage, 3);
-    EXPECT_EQ(g->wizard->health, 17);
-    EXPECT_EQ(g->wizard->shownHealth, 17);
-    ASSERT_EQ(g->wizard->spells.size(), 6u);
-    EXPECT_EQ(g->wizard->spells[0], SpellManager::get()->getByName("fireball"));
-    EXPECT_EQ(g->wizard->spells[1], nullptr);
-    EXPECT_EQ(g->wizard->spells[2], SpellManager::get()->getByName("heal"));
+    EXPECT_EQ(g->getStage(), 3);
+    EXPECT_EQ(g->getWizard()->health, 17);
+    EXPECT_EQ(g->getWizard()->shownHealth, 17);
+    ASSERT_EQ(g->getWizard()->spells.size(), 6u);
+    EXPECT_EQ(g->getWizard()->spells[0], SpellManager::get()->getByName("fireball"));
+    EXPECT_EQ(g->getWizard()->spells[1], nullptr);
+    EXPECT_EQ(g->getWizard()->spells[2], SpellManager::get()->getByName("heal"));
     // The player's turn has begun, so the focus has ticked once.
-    Buff* focus = g->wizard->getBuffByType(kBuffType_Focus);
+    Buff* focus = g->getWizard()->getBuffByType(kBuffType_Focus);
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->turns, 1);
-    ASSERT_EQ(g->enemies.size(), 2u);
-    EXPECT_EQ(g->enemies[0]->health, 4);
-    EXPECT_EQ(g->enemies[0]->shownHealth, 4);
-    EXPECT_EQ(g->enemies[0]->attackClock, 1);
-    Buff* freeze = g->enemies[0]->getBuffByType(kBuffType_Freeze);
+    ASSERT_EQ(g->getEnemies().size(), 2u);
+    EXPECT_EQ(g->getEnemies()[0]->health, 4);
+    EXPECT_EQ(g->getEnemies()[0]->shownHealth, 4);
+    EXPECT_EQ(g->getEnemies()[0]->attackClock, 1);
+    Buff* freeze = g->getEnemies()[0]->getBuffByType(kBuffType_Freeze);
     ASSERT_NE(freeze, nullptr);
     EXPECT_EQ(freeze->charges, 2);
-    EXPECT_EQ(g->enemies[1]->monster->name, "goblin_axe");
-    EXPECT_EQ(g->enemies[1]->health, 11);
-    EXPECT_EQ(g->enemies[1]->attackClock, 0);
+    EXPECT_EQ(g->getEnemies()[1]->monster->name, "goblin_axe");
+    EXPECT_EQ(g->getEnemies()[1]->health, 11);
+    EXPECT_EQ(g->getEnemies()[1]->attackClock, 0);
     int expected[5][5] = {
         {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, {1, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {3, 4, 3, 4, 3}};
     for (int c = 0; c < 5; c++)
         for (int r = 0; r < 5; r++)
-            EXPECT_EQ(g->grid->get(c, r)->type, expected[c][r]) << c << "," << r;
-    EXPECT_EQ(g->state, kGameState_WizardTurn);
-    EXPECT_TRUE(g->grid->isActive());
-    EXPECT_EQ(g->dialog, nullptr);
+            EXPECT_EQ(g->getGrid()->get(c, r)->type, expected[c][r]) << c << "," << r;
+    EXPECT_EQ(g->getState(), kGameState_WizardTurn);
+    EXPECT_TRUE(g->getGrid()->isActive());
+    EXPECT_EQ(g->getDialog(), nullptr);
 }
 
 TEST_F(ArenaTest, ADeadEnemyInTheSavedListIsLeftOutAndTheOthersKeepTheirValuesInOrder) {
@@ -156,37 +156,37 @@ TEST_F(ArenaTest, ADeadEnemyInTheSavedListIsLeftOutAndTheOthersKeepTheirValuesIn
                    R"({"name":"goblin_sword","health":3,"attack_clock":0,"buffs":[]}])",
                    20));
     Game* g = game();
-    ASSERT_EQ(g->enemies.size(), 2u);
-    EXPECT_EQ(g->enemies[0]->monster->name, "goblin_axe");
-    EXPECT_EQ(g->enemies[0]->health, 5);
-    EXPECT_EQ(g->enemies[0]->attackClock, 1);
-    EXPECT_EQ(g->enemies[1]->monster->name, "goblin_sword");
-    EXPECT_EQ(g->enemies[1]->health, 3);
-    EXPECT_EQ(g->enemies[1]->attackClock, 0);
+    ASSERT_EQ(g->getEnemies().size(), 2u);
+    EXPECT_EQ(g->getEnemies()[0]->monster->name, "goblin_axe");
+    EXPECT_EQ(g->getEnemies()[0]->health, 5);
+    EXPECT_EQ(g->getEnemies()[0]->attackClock, 1);
+    EXPECT_EQ(g->getEnemies()[1]->monster->name, "goblin_sword");
+    EXPECT_EQ(g->getEnemies()[1]->health, 3);
+    EXPECT_EQ(g->getEnemies()[1]->attackClock, 0);
 }
 
 TEST_F(ArenaTest, AGameOverDocumentOffersThePendingChoiceAndDroppingAnOfferStartsTheNextStage) {
     enter(document(4, true, R"([{"name":"goblin_sword","health":0,"attack_clock":2,"buffs":[]}])", 12));
     Game* g = game();
-    EXPECT_TRUE(g->enemies.empty());
-    ASSERT_NE(dynamic_cast<SpellPicker*>(g->dialog), nullptr);
-    EXPECT_FALSE(g->grid->isActive());
+    EXPECT_TRUE(g->getEnemies().empty());
+    ASSERT_NE(dynamic_cast<SpellPicker*>(g->getDialog()), nullptr);
+    EXPECT_FALSE(g->getGrid()->isActive());
     // Saved as the stage was won, before the two offers left the pool.
     rapidjson::Document doc = stored();
     EXPECT_TRUE(doc["game_over"].GetBool());
     EXPECT_EQ(doc["spellpool"].Size(), 3u);
-    ASSERT_EQ(g->spellOffers.size(), 1u);
-    EXPECT_EQ(g->spellOffers[0]->getId(), "fireball");
+    ASSERT_EQ(g->getSpellOffers().size(), 1u);
+    EXPECT_EQ(g->getSpellOffers()[0]->getId(), "fireball");
 
     drag({element("offer:1"), element("slot:2")});
     settle();
-    EXPECT_EQ(g->wizard->spells[2], SpellManager::get()->getByName("heal"));
-    EXPECT_EQ(g->wizard->spells[0], SpellManager::get()->getByName("fireball"));
-    EXPECT_EQ(g->stage, 5);
-    EXPECT_EQ(g->dialog, nullptr);
+    EXPECT_EQ(g->getWizard()->spells[2], SpellManager::get()->getByName("heal"));
+    EXPECT_EQ(g->getWizard()->spells[0], SpellManager::get()->getByName("fireball"));
+    EXPECT_EQ(g->getStage(), 5);
+    EXPECT_EQ(g->getDialog(), nullptr);
     EXPECT_FALSE(hasElement("offer:0"));
-    EXPECT_TRUE(g->grid->isActive());
-    EXPECT_FALSE(g->enemies.empty());
+    EXPECT_TRUE(g->getGrid()->isActive());
+    EXPECT_FALSE(g->getEnemies().empty());
     doc = stored();
     EXPECT_EQ(doc["stage"].GetInt(), 5);
     EXPECT_STREQ(doc["wizard"]["inventory"][2].GetString(), "heal");
@@ -195,15 +195,15 @@ TEST_F(ArenaTest, AGameOverDocumentOffersThePendingChoiceAndDroppingAnOfferStart
 
 TEST_F(ArenaTest, AGameOverDocumentWithFewerThanTwoOffersGoesStraightToTheNextStage) {
     enter(document(1, true, "[]", 12, R"(["","","","","",""])", "[]", R"(["heal"])"));
-    EXPECT_EQ(game()->dialog, nullptr);
-    EXPECT_EQ(game()->stage, 2);
+    EXPECT_EQ(game()->getDialog(), nullptr);
+    EXPECT_EQ(game()->getStage(), 2);
     EXPECT_EQ(stored()["stage"].GetInt(), 2);
 }
 
 TEST_F(ArenaTest, TheBestStageIsKept) {
     SaveData::setArenaScore(5);
     enter(document(2, true, "[]", 12, R"(["","","","","",""])", "[]", "[]"));
-    EXPECT_EQ(game()->stage, 3);
+    EXPECT_EQ(game()->getStage(), 3);
     EXPECT_EQ(SaveData::getArenaScore(), 5);
     enter(document(6, true, "[]", 12, R"(["","","","","",""])", "[]", "[]"));
     EXPECT_EQ(SaveData::getArenaScore(), 7);
@@ -213,9 +213,9 @@ TEST_F(ArenaTest, AnEnemyTurnThatKillsTheWizardStoresTheEmptyTextAndTheNextVisit
     enter(document(3, false, R"([{"name":"goblin_sword","health":9,"attack_clock":0,"buffs":[]}])", 1,
                    R"(["","","","","",""])"));
     Game* g = game();
-    ASSERT_EQ(g->enemies.size(), 1u);
+    ASSERT_EQ(g->getEnemies().size(), 1u);
     // Two gems of one colour side by side: a basic attack that leaves the goblin standing.
-    Grid* grid = g->grid;
+    Grid* grid = g->getGrid();
     int col = -1, row = -1;
     for (int c = 0; c + 1 < 5 && col < 0; c++)
         for (int r = 0; r < 5 && col < 0; r++)
@@ -230,14 +230,14 @@ TEST_F(ArenaTest, AnEnemyTurnThatKillsTheWizardStoresTheEmptyTextAndTheNextVisit
     Chain head{col + 1, row, grid->get(col + 1, row)->type, &cells[0]};
     EXPECT_TRUE(g->onCastSpell(&head));
     settle();
-    EXPECT_LT(g->wizard->health, 1);
+    EXPECT_LT(g->getWizard()->health, 1);
     EXPECT_EQ(SaveData::getArenaState(), "");
 
     controller()->setState(kState_Map);
     settle();
     enter(SaveData::getArenaState());
-    EXPECT_EQ(game()->stage, 0);
-    EXPECT_EQ(game()->wizard->health, 30);
+    EXPECT_EQ(game()->getStage(), 0);
+    EXPECT_EQ(game()->getWizard()->health, 30);
 }
 
 TEST_F(ArenaTest, LeavingThroughTheMapButtonSavesWithoutAConfirmation) {
@@ -284,8 +284,8 @@ TEST_F(ArenaTest, ADocumentCutShortMissingAMemberOrWithAWrongTypeStartsANewRunAn
              p = out.find("arena-state-unreadable", p + 1))
             said++;
         EXPECT_EQ(said, 1u) << text << "\n" << out;
-        EXPECT_EQ(game()->stage, 0) << text;
-        EXPECT_EQ(game()->wizard->health, 30) << text;
+        EXPECT_EQ(game()->getStage(), 0) << text;
+        EXPECT_EQ(game()->getWizard()->health, 30) << text;
         EXPECT_EQ(lx::UserSettings::get()->getString("arena-state-unreadable"), text);
         EXPECT_EQ(stored()["stage"].GetInt(), 0) << text;
         controller()->setState(kState_Map);
@@ -299,13 +299,13 @@ TEST_F(ArenaTest, AnUnknownBuffIsSkippedAndAnEnemyAboveItsMaximumIsRestoredAtIts
                    R"("buffs":[{"type":42,"turns":3,"charges":1},{"type":3,"turns":-1,"charges":1}]}])",
                    20, R"(["","","","","",""])", R"([{"type":0,"turns":1,"charges":1}])"));
     Game* g = game();
-    ASSERT_EQ(g->enemies.size(), 1u);
-    EXPECT_EQ(g->enemies[0]->health, g->enemies[0]->maxHealth);
-    EXPECT_EQ(g->enemies[0]->shownHealth, g->enemies[0]->maxHealth);
-    ASSERT_EQ(g->enemies[0]->buffs.size(), 1u);
-    EXPECT_EQ(g->enemies[0]->buffs[0]->type, kBuffType_Stun);
-    EXPECT_TRUE(g->wizard->buffs.empty());
-    EXPECT_EQ(g->wizard->health, 20);
+    ASSERT_EQ(g->getEnemies().size(), 1u);
+    EXPECT_EQ(g->getEnemies()[0]->health, g->getEnemies()[0]->maxHealth);
+    EXPECT_EQ(g->getEnemies()[0]->shownHealth, g->getEnemies()[0]->maxHealth);
+    ASSERT_EQ(g->getEnemies()[0]->buffs.size(), 1u);
+    EXPECT_EQ(g->getEnemies()[0]->buffs[0]->type, kBuffType_Stun);
+    EXPECT_TRUE(g->getWizard()->buffs.empty());
+    EXPECT_EQ(g->getWizard()->health, 20);
 }
 
 // Counting a clock or a charge down, or the stage up, must never pass the integer's range.
@@ -322,10 +322,10 @@ TEST_F(ArenaTest, ExtremeNumbersInASavedRunAreHeldToTheRangesTheRulesReach) {
     enter(text);
     std::string out = ::testing::internal::GetCapturedStdout();
     Game* g = game();
-    EXPECT_GE(g->stage, 0);
-    EXPECT_LT(g->stage, 2147483647 - 1000) << "moving on must not overflow";
-    ASSERT_EQ(g->enemies.size(), 2u);
-    for (Enemy* e : g->enemies) {
+    EXPECT_GE(g->getStage(), 0);
+    EXPECT_LT(g->getStage(), 2147483647 - 1000) << "moving on must not overflow";
+    ASSERT_EQ(g->getEnemies().size(), 2u);
+    for (Enemy* e : g->getEnemies()) {
         EXPECT_GE(e->attackClock, 0) << e->monster->name;
         EXPECT_LE(e->attackClock, e->monster->attackFrequency) << e->monster->name;
         ASSERT_EQ(e->buffs.size(), 1u) << e->monster->name;
@@ -333,17 +333,17 @@ TEST_F(ArenaTest, ExtremeNumbersInASavedRunAreHeldToTheRangesTheRulesReach) {
         EXPECT_GE(e->buffs[0]->turns, -1) << e->monster->name;
         EXPECT_LT(e->buffs[0]->turns, 1000) << e->monster->name;
     }
-    Buff* bolt = g->wizard->getBuffByType(kBuffType_ChargeBolt);
+    Buff* bolt = g->getWizard()->getBuffByType(kBuffType_ChargeBolt);
     ASSERT_NE(bolt, nullptr);
     EXPECT_LT(bolt->charges, 1000) << "each charge is a bolt of lightning";
     EXPECT_NE(out.find("attack_clock"), std::string::npos) << out;
     EXPECT_NE(out.find("arena-state6"), std::string::npos) << out;
     // The rules then play on from the held values: the clocks count down, the charges are used.
-    for (int turn = 0; turn < 3 && g->wizard->health > 0; turn++) {
+    for (int turn = 0; turn < 3 && g->getWizard()->health > 0; turn++) {
         g->enemyDoTurn();
         settle();
     }
-    for (Enemy* e : g->enemies)
+    for (Enemy* e : g->getEnemies())
         EXPECT_GE(e->attackClock, -1) << e->monster->name;
 }
 
@@ -355,10 +355,10 @@ TEST_F(ArenaTest, ASavedRunOfAThousandEnemiesRestoresAsManyAsAStageHolds) {
     enemies += "]";
     enter(document(7, false, enemies, 20));
     Game* g = game();
-    ASSERT_EQ(g->enemies.size(), 3u);
-    EXPECT_EQ(g->enemies[0]->health, 1);
-    EXPECT_EQ(g->enemies[2]->health, 3);
-    EXPECT_EQ(g->stage, 7);
+    ASSERT_EQ(g->getEnemies().size(), 3u);
+    EXPECT_EQ(g->getEnemies()[0]->health, 1);
+    EXPECT_EQ(g->getEnemies()[2]->health, 3);
+    EXPECT_EQ(g->getStage(), 7);
 }
 
 TEST_F(ArenaTest, TheArenaScoreNamesTheStageAndTheEquippedSpells) {

@@ -10,7 +10,7 @@ using ActionQueueTest = BattleTest;
 
 int projectilesInFlight(Game* game) {
     int n = 0;
-    for (lx::Node* child : game->scenery->getChildren())
+    for (lx::Node* child : game->getScenery()->getChildren())
         if (dynamic_cast<BasicProjectile*>(child)) n++;
     return n;
 }
@@ -29,7 +29,7 @@ TEST_F(ActionQueueTest, ActionsRunAtOnceWhenIdleAndOtherwiseAfterTheLastEnd) {
     game->actionDone();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     game->actionDone();
-    EXPECT_EQ(game->pendingCount, 0) << "a stray end does not go below zero";
+    EXPECT_EQ(game->getPendingCount(), 0) << "a stray end does not go below zero";
 }
 
 TEST_F(ActionQueueTest, AnActionThatStartsAnimationsHoldsTheRest) {
@@ -53,13 +53,13 @@ TEST_F(ActionQueueTest, ASecondShotLaunchesOnlyAfterTheFirstAndTheGestureHaveEnd
     game->makeProjectile(wizard(), enemy(0), 4, kProjectileType_Fire, nullptr);
     game->makeProjectile(wizard(), enemy(0), 5, kProjectileType_Fire, nullptr);
     EXPECT_EQ(enemy(0)->health, 31) << "both take their damage at once";
-    EXPECT_EQ(game->pendingActions.size(), 1u);
+    EXPECT_EQ(game->getWaitingCount(), 1u);
     int most = 0;
     bool launched = false;
     for (int i = 0; i < 1200 && !game->isQueueIdle(); i++) {
         ticks(1);
         most = std::max(most, projectilesInFlight(game));
-        if (!launched && game->pendingActions.empty()) {
+        if (!launched && game->getWaitingCount() == 0) {
             launched = true;
             EXPECT_EQ(enemy(0)->shownHealth, 36) << "the first shot has landed before the second launch";
         }
@@ -77,7 +77,7 @@ TEST_F(ActionQueueTest, AShotAtAPhasedEnemyMissesAndShowsNoNumber) {
     float endX = 0;
     for (int i = 0; i < 1200 && !game->isQueueIdle(); i++) {
         ticks(1);
-        for (lx::Node* child : game->scenery->getChildren())
+        for (lx::Node* child : game->getScenery()->getChildren())
             if (auto* shot = dynamic_cast<BasicProjectile*>(child)) endX = shot->sprite->getPositionX();
     }
     ASSERT_TRUE(settle());

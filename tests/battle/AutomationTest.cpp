@@ -76,12 +76,12 @@ TEST_F(BattleAutomationTest, TheBattleMemberListsTheRulesValues) {
 TEST_F(BattleAutomationTest, TheChainCommandDrawsThroughTheBoardAndCasts) {
     start({{"test_dummy"}});
     ASSERT_TRUE(settle());
-    game->grid->presetQueue.assign(25, kGemType_Earth);
-    game->grid->scramble(nullptr);
+    game->getGrid()->presetQueue.assign(25, kGemType_Earth);
+    game->getGrid()->scramble(nullptr);
     std::string error;
     ASSERT_TRUE(run("chain", {"0", "0", "1", "0", "2", "1", "3", "1"}, error)) << error;
     EXPECT_EQ(enemy(0)->health, 36) << "four earth gems";
-    EXPECT_EQ(game->moves, 1);
+    EXPECT_EQ(game->getMoves(), 1);
     EXPECT_FALSE(game->isQueueIdle());
 }
 
@@ -135,17 +135,17 @@ TEST_F(BattleRunnerTest, StartOpensTheBattleOfThatLevel) {
     ASSERT_TRUE((*start)({"1"}, error)) << error;
     ticks(30);
     EXPECT_EQ(GameController::get()->getState(), kState_Game);
-    ASSERT_NE(game->round, nullptr);
-    EXPECT_EQ(game->round->name, "1");
-    ASSERT_FALSE(game->enemies.empty());
-    EXPECT_EQ(game->enemies[0]->monster->name, LevelManager::get()->getByName("1")->monsters[0][0]);
+    ASSERT_NE(game->getRound(), nullptr);
+    EXPECT_EQ(game->getRound()->name, "1");
+    ASSERT_FALSE(game->getEnemies().empty());
+    EXPECT_EQ(game->getEnemies()[0]->monster->name, LevelManager::get()->getByName("1")->monsters[0][0]);
     std::string dump;
     for (const auto& member : lx::Automation::dumpMembers())
         if (member.first == "battle") member.second(dump);
     rapidjson::Document doc;
     doc.Parse(dump.c_str());
     ASSERT_TRUE(doc.IsObject()) << dump;
-    EXPECT_EQ(doc["waves"].GetInt(), static_cast<int>(game->round->monsters.size()));
+    EXPECT_EQ(doc["waves"].GetInt(), static_cast<int>(game->getRound()->monsters.size()));
 }
 
 } // namespace

@@ -152,8 +152,8 @@ class BattleTest : public ::testing::Test {
         return false;
     }
 
-    Enemy* enemy(int i) { return game->enemies.at(i); }
-    Wizard* wizard() { return game->wizard; }
+    Enemy* enemy(int i) { return game->getEnemies().at(i); }
+    Wizard* wizard() { return game->getWizard(); }
 
     lx::Scene* scene = nullptr;
     Game* game = nullptr;

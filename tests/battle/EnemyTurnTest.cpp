@@ -112,7 +112,7 @@ TEST_F(EnemyTurnTest, AHealFallingBackOnAHealIsLostLikeAStun) {
     EXPECT_EQ(enemy(0)->health, 38) << "no heal: the wounded healer only heals others";
     EXPECT_EQ(enemy(0)->attackClock, 0);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(game->state, kGameState_WizardTurn);
+    EXPECT_EQ(game->getState(), kGameState_WizardTurn);
 }
 
 TEST_F(EnemyTurnTest, KingsCourtAtTwoTurnsShowsTheNumberButNotTheHitPose) {

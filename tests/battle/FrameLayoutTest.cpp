@@ -47,7 +47,7 @@ TEST_P(FrameLayoutTest, TheMonsterListStaysOnTheParchmentAndTheWaveCounterInItsC
     layout_t l = game->getLayout();
     float topBarBottom = l.columnHeight - l.topBarHeight;
     std::vector<lx::Node*> leaves;
-    collectLeaves(game->hud, leaves);
+    collectLeaves(game->getHud(), leaves);
     ASSERT_GE(leaves.size(), 3u * 5u) << "name, clock pictures and number, bar for each of three rows";
     for (lx::Node* leaf : leaves) {
         lx::Rect box = screenBox(leaf);
@@ -56,7 +56,7 @@ TEST_P(FrameLayoutTest, TheMonsterListStaysOnTheParchmentAndTheWaveCounterInItsC
         EXPECT_GE(box.minY(), topBarBottom) << "frame " << GetParam().width;
         EXPECT_LE(box.maxY(), l.columnHeight) << "frame " << GetParam().width;
     }
-    for (lx::Label* label : {game->waveLabel, game->waveNumberLabel}) {
+    for (lx::Label* label : {game->getWaveLabel(), game->getWaveNumberLabel()}) {
         lx::Rect box = screenBox(label);
         EXPECT_GE(box.minX(), W - l.columnWidth) << label->getString() << " on frame " << GetParam().width;
         EXPECT_LE(box.maxX(), W) << label->getString() << " on frame " << GetParam().width;
@@ -73,7 +73,7 @@ TEST_P(FrameLayoutTest, SpellTilesStayInTheirColumns) {
         spells[slot] = "dragon_breath";
         start({{"test_dummy"}}, spells);
         std::vector<lx::Node*> gems;
-        collectLeaves(game->inventory, gems);
+        collectLeaves(game->getInventory(), gems);
         ASSERT_FALSE(gems.empty());
         for (lx::Node* gem : gems) {
             lx::Rect box = screenBox(gem);

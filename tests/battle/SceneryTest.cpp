@@ -36,7 +36,7 @@ TEST_F(SceneryTest, WavesStandInTheirSlotsWithTheRaisedOneBehind) {
                           Case{{"test_dummy", "test_dummy", "test_dummy"}, 1}}) {
         SCOPED_TRACE(c.wave.size());
         start({c.wave});
-        GameScenery* s = game->scenery;
+        GameScenery* s = game->getScenery();
         const lx::Vec2* slots = c.wave.size() == 3   ? s->threeSlots
                                 : c.wave.size() == 2 ? s->twoSlots
                                                      : s->oneSlot;
@@ -58,7 +58,7 @@ TEST_F(SceneryTest, WavesStandInTheirSlotsWithTheRaisedOneBehind) {
 
 TEST_F(SceneryTest, TheRingShowsOnceAndHidingAHiddenRingDoesNothing) {
     start({{"test_dummy"}});
-    GameScenery* s = game->scenery;
+    GameScenery* s = game->getScenery();
     s->setRedRingVisibility(true);
     s->setRedRingVisibility(true);
     int rings = 0;
@@ -76,7 +76,7 @@ TEST_F(SceneryTest, TheRingShowsOnceAndHidingAHiddenRingDoesNothing) {
 
 TEST_F(SceneryTest, FlagsComeWithTheGreyFadeAndGoWithTheNextWave) {
     start({{"test_dummy"}});
-    GameScenery* s = game->scenery;
+    GameScenery* s = game->getScenery();
     s->showFlags(0);
     EXPECT_EQ(s->leftFlag, nullptr) << "hiding no flags only turns the fade back";
     EXPECT_EQ(s->greyness, 0);
@@ -114,7 +114,7 @@ TEST_F(SceneryTest, FlagsComeWithTheGreyFadeAndGoWithTheNextWave) {
 
 TEST_F(SceneryTest, TextWispsRiseApartAndRemoveThemselves) {
     start({{"test_dummy"}});
-    GameScenery* s = game->scenery;
+    GameScenery* s = game->getScenery();
     auto wisps = [s] {
         std::vector<TextWisp*> found;
         for (lx::Node* child : s->getChildren())

@@ -22,18 +22,20 @@ class SpellEffectTest : public BattleTest {
     }
     // Fills the board column by column from a pattern of the cell.
     void setBoard(std::function<GemType(int, int)> pattern) {
-        game->grid->presetQueue.clear();
+        game->getGrid()->presetQueue.clear();
         for (int c = 0; c < 5; c++)
             for (int r = 0; r < 5; r++)
-                game->grid->presetQueue.push_back(pattern(c, r));
-        game->grid->scramble(nullptr);
+                game->getGrid()->presetQueue.push_back(pattern(c, r));
+        game->getGrid()->scramble(nullptr);
     }
     // Gems of a kind outside the bottom row's first three cells (the cast chain).
     int countOutsideChain(GemType type) {
         int n = 0;
         for (int c = 0; c < 5; c++)
             for (int r = 0; r < 5; r++)
-                if (!(r == 0 && c < 3) && game->grid->get(c, r) && game->grid->get(c, r)->type == type) n++;
+                if (!(r == 0 && c < 3) && game->getGrid()->get(c, r) &&
+                    game->getGrid()->get(c, r)->type == type)
+                    n++;
         return n;
     }
 };
@@ -235,7 +237,7 @@ TEST_F(SpellEffectTest, EarthquakeStunsShowWithTheQuake) {
         game->actionQueued();
         cast("earthquake");
         std::vector<Buff*> stuns;
-        for (Enemy* e : game->enemies)
+        for (Enemy* e : game->getEnemies())
             if (Buff* s = e->getBuffByType(kBuffType_Stun)) stuns.push_back(s);
         for (Buff* s : stuns)
             EXPECT_FALSE(s->applied);
@@ -244,7 +246,7 @@ TEST_F(SpellEffectTest, EarthquakeStunsShowWithTheQuake) {
         for (Buff* s : stuns)
             EXPECT_TRUE(s->applied);
         stunned += static_cast<int>(stuns.size());
-        for (Enemy* e : game->enemies) {
+        for (Enemy* e : game->getEnemies()) {
             EXPECT_EQ(e->shownHealth, e->health);
             e->clearBuffs();
         }

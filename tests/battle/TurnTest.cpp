@@ -11,7 +11,7 @@ using TurnTest = BattleTest;
 
 // Kind of the first projectile flying over the scenery, -1 when none.
 int flyingKind(Game* game) {
-    for (lx::Node* child : game->scenery->getChildren())
+    for (lx::Node* child : game->getScenery()->getChildren())
         if (auto* shot = dynamic_cast<BasicProjectile*>(child)) return shot->projectileType;
     return -1;
 }
@@ -88,10 +88,10 @@ TEST_F(TurnTest, MixedOrSingleChainsFizzleWithoutUsingTheTurn) {
         chainOf({{0, 0, kGemType_Fire}})};
     for (Chain* chain : fizzles) {
         EXPECT_FALSE(game->onCastSpell(chain));
-        EXPECT_EQ(game->state, kGameState_WizardTurn);
-        EXPECT_EQ(game->moves, 0);
+        EXPECT_EQ(game->getState(), kGameState_WizardTurn);
+        EXPECT_EQ(game->getMoves(), 0);
         EXPECT_EQ(enemy(0)->health, 40);
-        EXPECT_TRUE(game->grid->isActive());
+        EXPECT_TRUE(game->getGrid()->isActive());
     }
 }
 
@@ -101,16 +101,16 @@ TEST_F(TurnTest, TheNextWaveComesOnlyAfterTheKillingShotLands) {
     ASSERT_TRUE(game->onCastSpell(line(kGemType_Fire, 3)));
     EXPECT_EQ(enemy(0)->health, 0);
     EXPECT_TRUE(game->checkGameOver());
-    EXPECT_EQ(game->waveIndex, 0) << "the outcome waits for the projectile";
-    EXPECT_FALSE(game->grid->isActive());
+    EXPECT_EQ(game->getWaveIndex(), 0) << "the outcome waits for the projectile";
+    EXPECT_FALSE(game->getGrid()->isActive());
     ASSERT_TRUE(settle());
-    EXPECT_EQ(game->waveIndex, 1);
-    ASSERT_EQ(game->enemies.size(), 1u);
+    EXPECT_EQ(game->getWaveIndex(), 1);
+    ASSERT_EQ(game->getEnemies().size(), 1u);
     EXPECT_EQ(enemy(0)->monster->name, "test_hound");
-    EXPECT_EQ(game->moves, 0);
-    EXPECT_EQ(game->state, kGameState_WizardTurn);
-    EXPECT_TRUE(game->grid->isActive());
-    EXPECT_EQ(game->waveNumberLabel->getString(), Strings::translate("level.WAVE_NUM", {"2", "3"}));
+    EXPECT_EQ(game->getMoves(), 0);
+    EXPECT_EQ(game->getState(), kGameState_WizardTurn);
+    EXPECT_TRUE(game->getGrid()->isActive());
+    EXPECT_EQ(game->getWaveNumberLabel()->getString(), Strings::translate("level.WAVE_NUM", {"2", "3"}));
 }
 
 TEST_F(TurnTest, AWonLevelStoresTheTurnsOfItsLastWave) {
@@ -120,14 +120,14 @@ TEST_F(TurnTest, AWonLevelStoresTheTurnsOfItsLastWave) {
         ASSERT_TRUE(game->onCastSpell(line(kGemType_Water, 2)));
         ASSERT_TRUE(settle());
     }
-    ASSERT_EQ(game->waveIndex, 1);
+    ASSERT_EQ(game->getWaveIndex(), 1);
     enemy(0)->health = enemy(0)->shownHealth = 10;
     for (int turn = 0; turn < 4; turn++) {
         ASSERT_TRUE(game->onCastSpell(line(kGemType_Water, 3)));
         ASSERT_TRUE(settle());
     }
     EXPECT_EQ(SaveData::isLevelComplete("test_moves"), 4);
-    EXPECT_NE(game->dialog, nullptr) << "the post-level dialog is shown";
+    EXPECT_NE(game->getDialog(), nullptr) << "the post-level dialog is shown";
 }
 
 TEST_F(TurnTest, APoisonedEnemyAtOneDiesFromTheTickEvenWhenTheShotMisses) {
@@ -141,7 +141,7 @@ TEST_F(TurnTest, APoisonedEnemyAtOneDiesFromTheTickEvenWhenTheShotMisses) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(enemy(1)->shownHealth, -1);
     EXPECT_TRUE(enemy(1)->buffs.empty()) << "a dying enemy loses its buffs";
-    EXPECT_EQ(game->selected, 0);
+    EXPECT_EQ(game->getSelected(), 0);
 }
 
 TEST_F(TurnTest, SelectionSkipsTheDeadAndReportsWhenAllAreDead) {
@@ -149,43 +149,43 @@ TEST_F(TurnTest, SelectionSkipsTheDeadAndReportsWhenAllAreDead) {
     enemy(0)->health = 0;
     enemy(2)->health = 0;
     EXPECT_TRUE(game->setSelected(0));
-    EXPECT_EQ(game->selected, 1);
+    EXPECT_EQ(game->getSelected(), 1);
     EXPECT_TRUE(game->setSelected(2));
-    EXPECT_EQ(game->selected, 1) << "wraps round to the living one";
+    EXPECT_EQ(game->getSelected(), 1) << "wraps round to the living one";
     enemy(1)->health = 0;
     EXPECT_FALSE(game->setSelected(2));
-    EXPECT_EQ(game->selected, 2) << "keeps the start index";
+    EXPECT_EQ(game->getSelected(), 2) << "keeps the start index";
 }
 
 TEST_F(TurnTest, TheTargetPickerNeverWrapsPastTheLastEnemy) {
     start({{"test_dummy", "test_dummy", "test_dummy"}});
     settle();
-    float sigma = game->scenery->scale;
+    float sigma = game->getScenery()->scale;
     // The picker's right end lies beyond the screen; the right-most touch possible is at its edge, where
     // the index formula gives more than the last enemy and must be clamped.
     float right =
-        std::min(enemy(2)->node->getPositionX() + 30 * sigma, game->scenery->getContentSize().width);
-    lx::Vec2 inScenery(right - 0.5f, game->scenery->getContentSize().height / 2);
-    lx::Vec2 world = game->scenery->convertToWorldSpace(inScenery);
+        std::min(enemy(2)->node->getPositionX() + 30 * sigma, game->getScenery()->getContentSize().width);
+    lx::Vec2 inScenery(right - 0.5f, game->getScenery()->getContentSize().height / 2);
+    lx::Vec2 world = game->getScenery()->convertToWorldSpace(inScenery);
     lx::Director::get()->getTouchDispatcher()->touchBegan(1, world);
     lx::Director::get()->getTouchDispatcher()->touchEnded(1, world);
     ticks(1);
-    EXPECT_EQ(game->selected, 2);
+    EXPECT_EQ(game->getSelected(), 2);
     lx::Vec2 left(enemy(0)->node->getPositionX() - 30 * sigma + 0.5f, inScenery.y);
-    lx::Director::get()->getTouchDispatcher()->touchBegan(2, game->scenery->convertToWorldSpace(left));
-    lx::Director::get()->getTouchDispatcher()->touchEnded(2, game->scenery->convertToWorldSpace(left));
+    lx::Director::get()->getTouchDispatcher()->touchBegan(2, game->getScenery()->convertToWorldSpace(left));
+    lx::Director::get()->getTouchDispatcher()->touchEnded(2, game->getScenery()->convertToWorldSpace(left));
     ticks(1);
-    EXPECT_EQ(game->selected, 0);
+    EXPECT_EQ(game->getSelected(), 0);
 }
 
 TEST_F(TurnTest, NoMonsterActingHandsTheTurnBackAtOnceAndTicksTheWizardsBuffs) {
     start({{"test_dummy"}});
     wizard()->addBuff(Buff::createPhasing(), true);
     ASSERT_TRUE(game->onCastSpell(line(kGemType_Air, 2)));
-    EXPECT_EQ(game->state, kGameState_WizardTurn);
+    EXPECT_EQ(game->getState(), kGameState_WizardTurn);
     EXPECT_EQ(wizard()->getBuffByType(kBuffType_Phasing), nullptr);
-    EXPECT_TRUE(game->grid->isActive());
-    EXPECT_EQ(game->moves, 1);
+    EXPECT_TRUE(game->getGrid()->isActive());
+    EXPECT_EQ(game->getMoves(), 1);
 }
 
 TEST_F(TurnTest, ALostBattleShowsTheGameOverPopupAfterTheDeath) {
@@ -195,21 +195,21 @@ TEST_F(TurnTest, ALostBattleShowsTheGameOverPopupAfterTheDeath) {
     ASSERT_TRUE(game->onCastSpell(line(kGemType_Air, 2)));
     EXPECT_EQ(wizard()->health, 0);
     ASSERT_TRUE(settle());
-    ASSERT_NE(game->gameOverPopup, nullptr);
-    EXPECT_EQ(game->gameOverPopup->getParent(), game);
-    EXPECT_NE(game->scenery->leftFlag, nullptr);
-    EXPECT_EQ(game->scenery->title->getString(), Strings::translate("level_end.GAME_OVER"));
-    EXPECT_FALSE(game->grid->isActive());
+    ASSERT_NE(game->getGameOverPopup(), nullptr);
+    EXPECT_EQ(game->getGameOverPopup()->getParent(), game);
+    EXPECT_NE(game->getScenery()->leftFlag, nullptr);
+    EXPECT_EQ(game->getScenery()->title->getString(), Strings::translate("level_end.GAME_OVER"));
+    EXPECT_FALSE(game->getGrid()->isActive());
     EXPECT_EQ(SaveData::isLevelComplete("test_level"), 0);
 
     // The retry starts the level over on the same screen: the popup goes, the wizard is whole again.
-    lx::RefPtr<GameOverPopup> popup(game->gameOverPopup);
+    lx::RefPtr<GameOverPopup> popup(game->getGameOverPopup());
     game->restartRound();
-    EXPECT_EQ(game->gameOverPopup, nullptr);
+    EXPECT_EQ(game->getGameOverPopup(), nullptr);
     EXPECT_EQ(popup->getParent(), nullptr);
     EXPECT_EQ(wizard()->health, 30);
     EXPECT_EQ(enemy(0)->health, 40);
-    EXPECT_TRUE(game->grid->isActive());
+    EXPECT_TRUE(game->getGrid()->isActive());
 }
 
 } // namespace
@@ -232,5 +232,5 @@ TEST_F(TurnTest, AnOverkillOnTheWizardShowsZeroHealth) {
     ASSERT_TRUE(game->onCastSpell(line(kGemType_Air, 2)));
     ASSERT_LT(wizard()->health, 0) << "the dummy hits for 3";
     ASSERT_TRUE(settle());
-    EXPECT_EQ(game->healthLabel->getString(), "0");
+    EXPECT_EQ(game->getHealthLabel()->getString(), "0");
 }

@@ -68,7 +68,7 @@ TEST_P(BattleDrawCallsTest, VolcanicAgainstThreeMonstersTakesAtMostSixDrawCallsA
     game->startRound(&round);
     for (int i = 0; i < 120; i++)
         director->tick();
-    for (Enemy* e : game->enemies)
+    for (Enemy* e : game->getEnemies())
         e->health = e->shownHealth = e->maxHealth = 1000;
     Chain chain{0, 0, kGemType_Fire, nullptr};
     DoSpell::run(game, volcanic, &chain, false);

@@ -101,7 +101,7 @@ class Monkey {
         if (!c) return;
         screensSeen.insert(GameController::stateName(c->getState()));
         Game* game = Game::get();
-        if (c->getState() == kState_Game && game && game->round && game->round->isArena)
+        if (c->getState() == kState_Game && game && game->getRound() && game->getRound()->isArena)
             screensSeen.insert("arena battle");
         for (const Dialog* d : c->getDialogs())
             screensSeen.insert(d->getClassName());
@@ -273,17 +273,17 @@ class Monkey {
     bool holds() {
         if (Game* game = Game::get()) {
             std::vector<const Character*> all;
-            if (game->wizard) all.push_back(game->wizard);
-            for (const Enemy* e : game->enemies)
+            if (game->getWizard()) all.push_back(game->getWizard());
+            for (const Enemy* e : game->getEnemies())
                 all.push_back(e);
             for (const Character* ch : all)
                 if (ch->health > ch->maxHealth || ch->shownHealth > ch->maxHealth)
                     return fail("health " + std::to_string(ch->health) + " (shown " +
                                 std::to_string(ch->shownHealth) + ") above its maximum " +
                                 std::to_string(ch->maxHealth));
-            if (game->wizard) {
+            if (game->getWizard()) {
                 std::set<const Spell*> seen;
-                for (const Spell* s : game->wizard->spells)
+                for (const Spell* s : game->getWizard()->spells)
                     if (s && !seen.insert(s).second) return fail("a spell in two of the battle's slots");
             }
         }

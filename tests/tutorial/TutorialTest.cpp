@@ -72,19 +72,19 @@ TEST_F(TutorialTest, StepsOutOfOrderAreRefusedAndChangeNothing) {
 
 TEST_F(TutorialTest, TheFirstBattleLocksTheBoardUntilTheBoxIsTappedAndCastsWalkStepsThreeAndFour) {
     startLevel("1");
-    EXPECT_FALSE(game()->grid->isActive());
+    EXPECT_FALSE(game()->getGrid()->isActive());
     EXPECT_FALSE(game()->isMapButtonVisible());
     // The fire path of the first lesson.
     for (auto [c, r] : std::vector<std::pair<int, int>>{{0, 3}, {1, 4}, {2, 3}, {3, 3}, {4, 3}, {4, 2}})
-        EXPECT_EQ(game()->grid->get(c, r)->type, kGemType_Fire) << c << "," << r;
+        EXPECT_EQ(game()->getGrid()->get(c, r)->type, kGemType_Fire) << c << "," << r;
     tap(element("tutorial:1"));
     EXPECT_EQ(Tutorial::getCurrent(), 2);
-    EXPECT_TRUE(game()->grid->isActive());
+    EXPECT_TRUE(game()->getGrid()->isActive());
     settle();
     // The accepted cast asks for step 4 (refused) and then step 3.
     drawChain({{0, 3}, {1, 4}, {2, 3}, {3, 3}, {4, 3}, {4, 2}});
     EXPECT_EQ(Tutorial::getCurrent(), 3);
-    Grid* grid = game()->grid;
+    Grid* grid = game()->getGrid();
     std::pair<int, int> a{-1, -1}, b;
     for (int c = 0; c + 1 < 5 && a.first < 0; c++)
         for (int r = 0; r < 5 && a.first < 0; r++)
@@ -129,21 +129,21 @@ TEST_F(TutorialTest, TheFourthStepKeepsTheBoardLockedThroughTheNextWaveUntilItsB
     tap(element("tutorial:1"));
     settle();
     drawChain({{0, 3}, {1, 4}, {2, 3}, {3, 3}, {4, 3}, {4, 2}});
-    drawChain(longestChain(game()->grid));
+    drawChain(longestChain(game()->getGrid()));
     ASSERT_EQ(Tutorial::getCurrent(), 4);
-    ASSERT_EQ(game()->waveIndex, 1) << "the second cast ends the first wave, as it usually does";
-    EXPECT_FALSE(game()->grid->isActive());
+    ASSERT_EQ(game()->getWaveIndex(), 1) << "the second cast ends the first wave, as it usually does";
+    EXPECT_FALSE(game()->getGrid()->isActive());
     // A finger on a corner cell, beside the box: the locked board starts no chain.
     lx::TouchDispatcher* touches = lx::Director::get()->getTouchDispatcher();
     touches->touchBegan(0, element("cell:0,0"));
     tick();
-    EXPECT_EQ(game()->grid->chain, nullptr) << "a chain began while the box asks to wait";
+    EXPECT_EQ(game()->getGrid()->chain, nullptr) << "a chain began while the box asks to wait";
     touches->touchCancelled(0);
     tick();
 
     tap(element("tutorial:4"));
     EXPECT_EQ(Tutorial::getCurrent(), 5);
-    EXPECT_TRUE(game()->grid->isActive());
+    EXPECT_TRUE(game()->getGrid()->isActive());
 }
 
 TEST_F(TutorialTest, EnteringTheSpellbookWithFireballEquippedFailsStepSevenAndTriesStep201) {
@@ -252,20 +252,20 @@ TEST_F(TutorialTest, TheSecondBattleLetsOnlyTheSpellBeCastAndKeepsTheSpellBoxUnt
     learnFireball(true);
     startLevel("2");
     EXPECT_EQ(Tutorial::getCurrent(), 101);
-    EXPECT_FALSE(game()->grid->isActive());
+    EXPECT_FALSE(game()->getGrid()->isActive());
     tap(element("tutorial:101"));
     EXPECT_EQ(Tutorial::getCurrent(), 102);
     settle();
     // A basic attack of one colour fizzles while the lesson asks for the spell.
-    Grid* grid = game()->grid;
+    Grid* grid = game()->getGrid();
     ASSERT_EQ(grid->get(2, 2)->type, kGemType_Fire);
-    int movesBefore = game()->moves;
+    int movesBefore = game()->getMoves();
     std::vector<Chain> cells;
     cells.reserve(2);
     cells.push_back({2, 2, kGemType_Fire, nullptr});
     cells.push_back({3, 2, kGemType_Fire, &cells[0]});
     EXPECT_FALSE(game()->onCastSpell(&cells[1]));
-    EXPECT_EQ(game()->moves, movesBefore);
+    EXPECT_EQ(game()->getMoves(), movesBefore);
 
     // The square of three fire gems and one air gem is the fireball.
     drawChain({{2, 2}, {3, 2}, {3, 3}, {2, 3}});

@@ -45,20 +45,20 @@ class ArenaEntryTest : public ScreenTest {
         ASSERT_NE(game, nullptr);
         EXPECT_EQ(GameController::get()->getState(), kState_Game);
         EXPECT_TRUE(game->isRunning()) << "the battle screen is not in the scene";
-        EXPECT_FALSE(game->enemies.empty());
-        for (const Enemy* enemy : game->enemies) {
+        EXPECT_FALSE(game->getEnemies().empty());
+        for (const Enemy* enemy : game->getEnemies()) {
             EXPECT_TRUE(enemy->node->isRunning());
             EXPECT_EQ(enemy->node->getOpacity(), 255) << "a monster did not fade in";
         }
-        EXPECT_TRUE(game->grid->isActive());
+        EXPECT_TRUE(game->getGrid()->isActive());
         for (int col = 0; col < 5; ++col)
             for (int row = 0; row < 5; ++row)
-                EXPECT_EQ(game->grid->get(col, row)->sprite->getOpacity(), 255)
+                EXPECT_EQ(game->getGrid()->get(col, row)->sprite->getOpacity(), 255)
                     << "gem " << col << "," << row;
-        ASSERT_NE(game->scenery, nullptr);
+        ASSERT_NE(game->getScenery(), nullptr);
         // The scenery's colour comes back in its own update, over two seconds.
         wait(3);
-        EXPECT_FALSE(game->scenery->isBusy()) << "the scenery's fade was stopped halfway";
+        EXPECT_FALSE(game->getScenery()->isBusy()) << "the scenery's fade was stopped halfway";
         EXPECT_FALSE(GameController::get()->isFading());
         EXPECT_TRUE(game->isQueueIdle());
         size_t screens = 0;
@@ -76,7 +76,7 @@ TEST_F(ArenaEntryTest, ADoubleTapOnTheArenaButtonStartsOneWholeArenaBattle) {
     tap(button);
     settle();
     expectAWholeBattle();
-    EXPECT_EQ(Game::get()->stage, 0);
+    EXPECT_EQ(Game::get()->getStage(), 0);
 }
 
 TEST_F(ArenaEntryTest, TheArenaButtonTappedJustAfterPlayStillEndsInOneWholeBattle) {
@@ -109,7 +109,7 @@ TEST_F(ScreenTest, TheArenaCommandDuringABattleIsRefusedAndChangesNothing) {
     EXPECT_FALSE(controller()->isFading());
     settle();
     EXPECT_TRUE(inScene(game));
-    EXPECT_EQ(game->round->name, "1");
+    EXPECT_EQ(game->getRound()->name, "1");
     EXPECT_EQ(battleStateJson(*game), before);
 }
 
@@ -120,6 +120,6 @@ TEST_F(ScreenTest, TheArenaCommandFromTheMapStartsTheArena) {
     EXPECT_EQ(controller()->getState(), kState_Game);
     Game* game = Game::get();
     EXPECT_TRUE(inScene(game));
-    EXPECT_EQ(game->stage, 0);
-    EXPECT_FALSE(game->enemies.empty());
+    EXPECT_EQ(game->getStage(), 0);
+    EXPECT_FALSE(game->getEnemies().empty());
 }

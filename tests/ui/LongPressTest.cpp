@@ -30,7 +30,7 @@ class LongPressTest : public ScreenTest {
         controller()->startRound(LevelManager::get()->levels[2]);
         settle();
         game = Game::get();
-        ASSERT_EQ(game->state, kGameState_WizardTurn);
+        ASSERT_EQ(game->getState(), kGameState_WizardTurn);
     }
     void TearDown() override {
         PlayerOptions::setLongPress(false);
@@ -39,7 +39,7 @@ class LongPressTest : public ScreenTest {
     static lx::TouchDispatcher* touches() { return lx::Director::get()->getTouchDispatcher(); }
     // Just above the feet of a figure on the scenery.
     lx::Vec2 figure(Character* c) const {
-        return game->scenery->convertToWorldSpace(c->node->getPosition() + lx::Vec2(0, 20));
+        return game->getScenery()->convertToWorldSpace(c->node->getPosition() + lx::Vec2(0, 20));
     }
     std::vector<std::string> panelTexts() const {
         std::vector<std::string> out;
@@ -52,7 +52,7 @@ class LongPressTest : public ScreenTest {
 };
 
 TEST_F(LongPressTest, HoldingAMonsterExplainsItAndLiftingClosesThePanel) {
-    Enemy* goblin = game->enemies.front();
+    Enemy* goblin = game->getEnemies().front();
     touches()->touchBegan(0, figure(goblin));
     wait(0.45);
     EXPECT_EQ(LongPress::shownPanel(), nullptr) << "not before half a second";
@@ -72,16 +72,16 @@ TEST_F(LongPressTest, HoldingAMonsterExplainsItAndLiftingClosesThePanel) {
 }
 
 TEST_F(LongPressTest, AHeldGemIsExplainedAndItsPressNeverCasts) {
-    int moves = game->moves;
+    int moves = game->getMoves();
     lx::Vec2 cell = element("cell:2,2");
     touches()->touchBegan(0, cell);
     wait(0.6);
     ASSERT_FALSE(panelTexts().empty());
-    EXPECT_EQ(game->grid->chain, nullptr) << "the chain the press began is dropped";
+    EXPECT_EQ(game->getGrid()->chain, nullptr) << "the chain the press began is dropped";
     touches()->touchEnded(0, cell);
     settle();
-    EXPECT_EQ(game->moves, moves);
-    EXPECT_EQ(game->state, kGameState_WizardTurn);
+    EXPECT_EQ(game->getMoves(), moves);
+    EXPECT_EQ(game->getState(), kGameState_WizardTurn);
     EXPECT_EQ(LongPress::shownPanel(), nullptr);
 }
 
@@ -91,8 +91,8 @@ TEST_F(LongPressTest, AFingerThatMovesDrawsAChainAsAlways) {
     touches()->touchMoved(0, element("cell:1,0"));
     wait(1);
     EXPECT_EQ(LongPress::shownPanel(), nullptr);
-    ASSERT_NE(game->grid->chain, nullptr);
-    EXPECT_NE(game->grid->chain->next, nullptr) << "the chain holds both cells";
+    ASSERT_NE(game->getGrid()->chain, nullptr);
+    EXPECT_NE(game->getGrid()->chain->next, nullptr) << "the chain holds both cells";
 }
 
 TEST_F(LongPressTest, WithTheOptionOffAHeldGemIsAChainAsBefore) {
@@ -100,7 +100,7 @@ TEST_F(LongPressTest, WithTheOptionOffAHeldGemIsAChainAsBefore) {
     touches()->touchBegan(0, element("cell:2,2"));
     wait(1);
     EXPECT_EQ(LongPress::shownPanel(), nullptr);
-    EXPECT_NE(game->grid->chain, nullptr);
+    EXPECT_NE(game->getGrid()->chain, nullptr);
 }
 
 TEST_F(LongPressTest, AHeldSpellShowsItsPatternAndATapStillOpensItsPage) {
@@ -125,10 +125,10 @@ TEST_F(LongPressTest, AHeldSpellShowsItsPatternAndATapStillOpensItsPage) {
 }
 
 TEST_F(LongPressTest, AHeldBuffIconTellsTheBuffAndWhatIsLeftOfIt) {
-    game->wizard->addBuff(Buff::createMudshield(), true);
+    game->getWizard()->addBuff(Buff::createMudshield(), true);
     settle();
-    ASSERT_EQ(game->wizard->buffRow->getChildrenCount(), 1u);
-    lx::Node* icon = game->wizard->buffRow->getChildren().front();
+    ASSERT_EQ(game->getWizard()->buffRow->getChildrenCount(), 1u);
+    lx::Node* icon = game->getWizard()->buffRow->getChildren().front();
     lx::Vec2 at = icon->getParent()->convertToWorldSpace(icon->getPosition());
     touches()->touchBegan(0, at);
     wait(0.6);
