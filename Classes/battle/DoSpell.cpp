@@ -4,10 +4,11 @@
 #include "battle/Game.h"
 #include "board/Grid.h"
 #include "data/Spell.h"
-#include "presentation/ReducedMotion.h"
 #include "presentation/BasicAnim.h"
 #include "presentation/BasicProjectile.h"
+#include "presentation/BreathDisplay.h"
 #include "presentation/GameScenery.h"
+#include "presentation/ReducedMotion.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
 
@@ -464,12 +465,16 @@ const SpellEffect kEffects[] = {
              burnt.push_back(e);
          }
          Game* game = c.game;
-         c.show([game, burnt, breath] {
+         Wizard* wizard = c.wizard;
+         c.show([game, wizard, burnt, breath] {
+             std::vector<lx::Node*> figures;
              for (Enemy* e : burnt) {
+                 figures.push_back(e->node);
                  e->shownHealth = trunc(e->shownHealth - breath);
                  game->onDamageTarget(e, false);
              }
              game->updateHealthBars();
+             BreathDisplay::show(game->scenery, wizard->node, figures);
          });
      },
      Ending::Aura},

@@ -105,7 +105,7 @@ def trail(ctx, cx, cy, r, length, colour, k, seed):
         glow(ctx, x, y, r * (1.3 - f), colour, 0.7 * (1 - f))
 
 
-def rock(ctx, cx, cy, r, k, hot=False):
+def rock(ctx, cx, cy, r, k, hot=False, bright=False):
     rnd = random.Random(77 + (1 if hot else 0))
     pts = []
     for i in range(9):
@@ -113,8 +113,17 @@ def rock(ctx, cx, cy, r, k, hot=False):
         rr = r * rnd.uniform(0.78, 1.05)
         pts.append((cx + rr * math.cos(ang), cy + rr * math.sin(ang)))
     polygon(ctx, pts)
-    base = (0x8A, 0x4A, 0x2A) if hot else (0x8A, 0x6E, 0x50)
-    fill_stroke(ctx, lit(ctx, cx - r, cy - r, cx + r, cy + r, base, 0.35, 0.55), OUTLINE * 0.8)
+    base = (0x8A, 0x4A, 0x2A) if hot else (0xB0, 0x86, 0x50) if bright else (0x8A, 0x6E, 0x50)
+    fill_stroke(ctx, lit(ctx, cx - r, cy - r, cx + r, cy + r, base, 0.45 if bright else 0.35, 0.5), OUTLINE * 0.8)
+    if bright:
+        # green veins of the earth gem's colour, so the stone reads as a spell and not a pebble
+        for i in range(3):
+            ang = math.radians(i * 120 + 40 + k * 25)
+            ctx.move_to(cx + r * 0.15 * math.cos(ang), cy + r * 0.15 * math.sin(ang))
+            ctx.line_to(cx + r * 0.75 * math.cos(ang + 0.3), cy + r * 0.75 * math.sin(ang + 0.3))
+        ctx.set_source_rgba(*rgb((0xB8, 0xF0, 0x60)))
+        ctx.set_line_width(1.3)
+        ctx.stroke()
     if hot:
         for i in range(3):
             ang = math.radians(i * 120 + k * 25)
@@ -186,16 +195,17 @@ def anvil(ctx, cx, cy, r, k):
 
 
 # (style, colour, travel radius)
+# Radii in points: a missile reads at phone size when it is about a gem's third across.
 PROJECTILES = {
-    "fireball": ("fire", (0xF0, 0x6A, 0x1E), 7),
-    "windball": ("swirl", (0xB8, 0xEE, 0xF0), 8),
-    "earthball": ("rock", (0xA8, 0x86, 0x5A), 7),
-    "waterball": ("orb", (0x3A, 0x8A, 0xE8), 7),
-    "meteor": ("meteor", (0xF0, 0x6A, 0x1E), 10),
-    "drainlife": ("orb", DRAIN, 6),
-    "dart": ("dart", POISON, 4),
-    "anvil": ("anvil", (0xC8, 0xC8, 0xD0), 10),
-    "icebolt": ("shard", (0x9A, 0xDA, 0xF0), 6),
+    "fireball": ("fire", (0xF0, 0x6A, 0x1E), 9),
+    "windball": ("swirl", (0xB8, 0xEE, 0xF0), 10),
+    "earthball": ("rock", (0xE0, 0xA8, 0x50), 10),
+    "waterball": ("orb", (0x3A, 0x8A, 0xE8), 9),
+    "meteor": ("meteor", (0xF0, 0x6A, 0x1E), 12),
+    "drainlife": ("orb", DRAIN, 8),
+    "dart": ("dart", POISON, 5),
+    "anvil": ("anvil", (0xC8, 0xC8, 0xD0), 11),
+    "icebolt": ("shard", (0x9A, 0xDA, 0xF0), 8),
 }
 
 
@@ -214,7 +224,10 @@ def draw_body(ctx, style, colour, cx, cy, r, k, seed):
     elif style == "swirl":
         swirl_ball(ctx, cx, cy, r, colour, k)
     elif style == "rock":
-        rock(ctx, cx, cy, r, k)
+        # a boulder charged with earth magic: an amber glow and a trail of grit behind it
+        trail(ctx, cx, cy, r * 0.9, r * 2.6, colour, k, seed)
+        glow(ctx, cx, cy, r * 1.9, colour, 0.75)
+        rock(ctx, cx, cy, r, k, bright=True)
     elif style == "shard":
         trail(ctx, cx, cy, r * 0.8, r * 2.5, colour, k, seed)
         shard(ctx, cx, cy, r, colour, k)
@@ -261,7 +274,8 @@ def projectile_frames(folder, counts):
         def draw(ctx, w, h):
             cx, cy = w / 2, h / 2
             if style in ("rock", "anvil", "meteor"):
-                burst(ctx, cx, cy, t, (0xB8, 0x9A, 0x70), seed + 2, r * 3.2, 12, sparks=False)
+                glow(ctx, cx, cy, r * 3.0 * (0.5 + 0.5 * t), colour, 0.7 * (1 - t))
+                burst(ctx, cx, cy, t, (0xE0, 0xC4, 0x90), seed + 2, r * 3.2, 12, sparks=style == "rock")
                 if style != "rock":
                     burst(ctx, cx, cy, t, (0xFF, 0x9A, 0x30), seed + 3, r * 2.6, 10)
                 else:
@@ -371,38 +385,60 @@ def fountain(t, n):
     return draw
 
 
+# The heal and the eruption are placed high over the wizard's head (the figure stands 47 points to the
+# left of their centre, from 38 to 154 points below it); on a 9:16 phone the scenery ends 11 points
+# below that centre, so both are drawn in the lower left of their frames, around and over the figure.
+FIGURE_DX, FIGURE_TOP, FIGURE_FEET = -47, 38, 154
+
+
 def cast_heal(t):
     def draw(ctx, w, h):
         fade = math.sin(math.pi * min(1.0, t * 1.05))
-        glow(ctx, w / 2, h * 0.6, 34, HEAL, 0.5 * fade)
-        for j in range(3):
-            y = h - 10 - ((t + j / 3.0) % 1.0) * (h - 20)
-            ellipse(ctx, w / 2, y, 22 - j * 3, 6)
-            ctx.set_source_rgba(*rgb(HEAL, 0.6 * fade))
-            ctx.set_line_width(1.4)
+        cx = w / 2 + FIGURE_DX
+        top, feet = h / 2 + FIGURE_TOP, h / 2 + FIGURE_FEET
+        mid = (top + feet) / 2
+        ctx.save()
+        ctx.translate(cx, mid)
+        ctx.scale(1.0, 2.0)
+        glow(ctx, 0, 0, 40, HEAL, 0.45 * fade)
+        ctx.restore()
+        # rings of light rise from the feet past the hat
+        for j in range(4):
+            y = feet - ((t * 1.2 + j / 4.0) % 1.0) * (feet - top + 12)
+            ellipse(ctx, cx, y, 30, 8)
+            ctx.set_source_rgba(*rgb(HEAL, 0.35 * fade))
+            ctx.set_line_width(5)
+            ctx.stroke_preserve()
+            ctx.set_source_rgba(*rgb(lighten(HEAL, 0.5), 0.9 * fade))
+            ctx.set_line_width(1.8)
             ctx.stroke()
         rnd = random.Random(17)
-        for k in range(12):
-            phase = (rnd.random() + t * 0.8) % 1.0
-            x = w / 2 + rnd.uniform(-24, 24)
-            y = h - 8 - phase * (h - 16)
-            spark(ctx, x, y, 2.2, lighten(HEAL, 0.2), fade * math.sin(math.pi * phase))
+        for k in range(22):
+            phase = (rnd.random() + t * 0.9) % 1.0
+            x = cx + rnd.uniform(-30, 30)
+            y = feet - phase * (feet - top + 10)
+            spark(ctx, x, y, 2.6, lighten(HEAL, 0.3), fade * math.sin(math.pi * phase))
     return draw
 
 
 def cast_fire(t):
+    # volcanic's eruption: lava bursting from the raised palm, fountains arcing out to either side
     def draw(ctx, w, h):
         fade = math.sin(math.pi * min(1.0, t * 1.05))
-        glow(ctx, w / 2, h - 20, 36, (0xF0, 0x6A, 0x1E), 0.6 * fade)
+        cx, base = w / 2 + FIGURE_DX + 22, h / 2 + 78
+        glow(ctx, cx, base - 8, 46, (0xF0, 0x6A, 0x1E), 0.75 * fade)
+        glow(ctx, cx, base - 4, 20, (0xFF, 0xE0, 0x90), 0.8 * fade)
         rnd = random.Random(19)
-        for k in range(7):
-            x = w / 2 + rnd.uniform(-20, 20)
-            hh = (30 + rnd.uniform(0, 40)) * fade * (0.8 + 0.2 * math.sin(t * 20 + k))
-            flame(ctx, x, h - 10, 10 + rnd.uniform(0, 6), hh, (0xF0, 0x6A, 0x1E), 0.9, rnd.uniform(-4, 4))
-        for k in range(8):
+        for k in range(9):
+            x = cx + rnd.uniform(-26, 26)
+            hh = (22 + rnd.uniform(0, 34)) * fade * (0.8 + 0.2 * math.sin(t * 20 + k))
+            flame(ctx, x, base, 11 + rnd.uniform(0, 7), hh, (0xF0, 0x6A, 0x1E), 0.95, rnd.uniform(-6, 6))
+        for k in range(14):
+            side = -1 if k % 2 else 1
             phase = (rnd.random() + t) % 1.0
-            spark(ctx, w / 2 + rnd.uniform(-26, 26), h - 14 - phase * (h - 20), 1.6, (0xFF, 0xC0, 0x50),
-                  fade * (1 - phase))
+            x = cx + side * phase * rnd.uniform(25, 45)
+            y = base - 48 * phase * (1.2 - phase) - 4
+            spark(ctx, x, y, 2.4, (0xFF, 0xC0, 0x50), fade * (1 - phase * 0.6))
     return draw
 
 
@@ -464,8 +500,8 @@ ANIM_DRAW = {
     "stars/top": (50, 18, lambda t: stars(t, True)),
     "stars/bottom": (50, 18, lambda t: stars(t, False)),
     "fountain": (34, 54, None),
-    "castheal": (70, 96, cast_heal),
-    "castfire": (70, 96, cast_fire),
+    "castheal": (170, 340, cast_heal),
+    "castfire": (150, 180, cast_fire),
     "lightning/1": (56, 150, lambda t: lightning(1, t)),
     "lightning/2": (56, 150, lambda t: lightning(2, t)),
     "lightning/3": (56, 150, lambda t: lightning(3, t)),
