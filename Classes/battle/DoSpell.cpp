@@ -474,7 +474,7 @@ const SpellEffect kEffects[] = {
                  game->onDamageTarget(e, false);
              }
              game->updateHealthBars();
-             BreathDisplay::show(game->scenery, wizard->node, figures);
+             BreathDisplay::show(game->getScenery(), wizard->node, figures);
          });
      },
      Ending::Aura},
