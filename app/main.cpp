@@ -36,17 +36,18 @@ int main(int argc, char** argv) {
     std::ifstream scriptFile;
     std::istream* scriptIn = nullptr;
     if (!run.script.empty()) {
-        std::istream* in = &std::cin;
+        scriptIn = &std::cin;
         if (run.script != "-") {
             scriptFile.open(run.script);
             if (!scriptFile) {
                 std::fprintf(stderr, "lumivex: cannot read the script %s\n", run.script.c_str());
                 return 2;
             }
-            in = &scriptFile;
+            scriptIn = &scriptFile;
         }
-        scriptIn = in;
-        run.runner = [in](const std::function<bool(int)>& advance) { return ScriptRunner(advance).run(*in); };
+        run.runner = [scriptIn](const std::function<bool(int)>& advance) {
+            return ScriptRunner(advance).run(*scriptIn);
+        };
     }
 
 #ifndef __EMSCRIPTEN__
