@@ -5,8 +5,18 @@ set(LUMIVEX_RESOURCE_DIR ${CMAKE_BINARY_DIR}/resources)
 if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/Fonts.cmake)
   include(${CMAKE_SOURCE_DIR}/cmake/Fonts.cmake)
 endif()
+# Each folder that mirrors one of resources/ is emptied first, so a file deleted or renamed there
+# (an atlas page the packer no longer writes) leaves the build tree too instead of being installed or
+# packed into the web build.
+file(GLOB LUMIVEX_RESOURCE_FOLDERS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+set(LUMIVEX_STAGED_FOLDERS)
+foreach(folder ${LUMIVEX_RESOURCE_FOLDERS})
+  get_filename_component(name ${folder} NAME)
+  list(APPEND LUMIVEX_STAGED_FOLDERS ${LUMIVEX_RESOURCE_DIR}/${name})
+endforeach()
 add_custom_target(lumivex_resources ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMIVEX_RESOURCE_DIR}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${LUMIVEX_STAGED_FOLDERS}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/resources ${LUMIVEX_RESOURCE_DIR}
   COMMENT "Staging resources")
 if(NOT EMSCRIPTEN)
