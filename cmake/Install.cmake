@@ -9,6 +9,9 @@ set(LUMIVEX_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 set(LUMIVEX_DATA_DEST ${CMAKE_INSTALL_DATADIR}/lumivex)
 set(LUMIVEX_DOC_DEST ${CMAKE_INSTALL_DATADIR}/doc/lumivex)
 
+# Installing and packaging take what the build made and build nothing themselves: CPack's preinstall
+# step would otherwise restage the resources under tests that read them.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS lumivex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${LUMIVEX_RESOURCE_DIR}/ DESTINATION ${LUMIVEX_DATA_DEST} PATTERN fonts EXCLUDE)
 install(DIRECTORY ${LUMIVEX_INSTALL_FONT_DIR}/ DESTINATION ${LUMIVEX_DATA_DEST}/fonts)
