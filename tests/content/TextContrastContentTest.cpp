@@ -177,4 +177,18 @@ TEST_F(TextContrastContentTest, PageCounterAndBannerTitlesStandOutFromTheirParch
     EXPECT_GE(contrast(over({0, 0, 0}, strokes, ribbon), ribbon), 4.5);
 }
 
+TEST_F(TextContrastContentTest, TheSmokeBandThinsOutBeforeTheMonsterListsFirstRow) {
+    // The band hangs from the column's top edge; the list's first row lies some 12 to 36 points below it.
+    const lx::AtlasRegion* smoke = hd->findRegion("ui/smoke");
+    ASSERT_NE(smoke, nullptr);
+    content::Pixels& page = pageImage(smoke->page);
+    int w = smoke->originalWidth ? smoke->originalWidth : smoke->width;
+    double alpha = 0;
+    int n = 0;
+    for (int y = 24; y < 72; ++y)
+        for (int x = 0; x < w; ++x, ++n)
+            if (const uint8_t* p = regionPixel(*smoke, page, x, y)) alpha += p[3] / 255.0;
+    EXPECT_LT(alpha / n, 0.06) << "mean opacity of the smoke over the first row";
+}
+
 } // namespace

@@ -492,7 +492,9 @@ def smokey(ctx, w, h):
     n = noise_array(pw, ph, 91, 30, 4)
     ys = np.linspace(0, 1, ph)[:, None]
     xs = np.linspace(0, 1, pw)[None, :]
-    band = np.exp(-((ys - 0.35) / 0.28) ** 2) * np.minimum(1, np.minimum(xs, 1 - xs) * 12) * (1 - ys) ** 0.6
+    # The band hangs over the top of the monster list: its smoke gathers along the seam with the scenery
+    # and thins out before the list's first row, so that row's health bar keeps its red.
+    band = np.exp(-((ys - 0.1) / 0.15) ** 2) * np.minimum(1, np.minimum(xs, 1 - xs) * 12) * (1 - ys) ** 1.5
     a = np.clip((n - 0.25) * 1.6, 0, 1) * band * 0.75
     arr = np.zeros((ph, pw, 4), np.uint8)
     col = (0xC8, 0xB8, 0xB0)
