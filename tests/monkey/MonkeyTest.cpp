@@ -270,14 +270,17 @@ class Monkey {
         return true;
     }
 
+    // A monster's heal raises the rules' health uncapped at once and caps it when the heal is shown,
+    // so that value is held to the maximum once the queue is empty; the shown health always.
     bool holds() {
         if (Game* game = Game::get()) {
             std::vector<const Character*> all;
             if (game->getWizard()) all.push_back(game->getWizard());
             for (const Enemy* e : game->getEnemies())
                 all.push_back(e);
+            bool shown = game->isQueueIdle();
             for (const Character* ch : all)
-                if (ch->health > ch->maxHealth || ch->shownHealth > ch->maxHealth)
+                if ((shown && ch->health > ch->maxHealth) || ch->shownHealth > ch->maxHealth)
                     return fail("health " + std::to_string(ch->health) + " (shown " +
                                 std::to_string(ch->shownHealth) + ") above its maximum " +
                                 std::to_string(ch->maxHealth));
