@@ -40,7 +40,7 @@ constexpr int kSettleLimitTicks = 3600; // 60 simulated seconds, as the runner's
 
 size_t touchesPerSeed() {
     const char* env = std::getenv("LUMIVEX_MONKEY_TOUCHES");
-    return env ? size_t(std::strtoull(env, nullptr, 10)) : 1000;
+    return env ? size_t(std::strtoull(env, nullptr, 10)) : 2000;
 }
 
 class Monkey {
