@@ -7,7 +7,9 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -97,7 +99,32 @@ TextureCache* TextureCache::get() {
     return &cache;
 }
 
-Texture* TextureCache::load(const std::string& file, bool alreadyPremultiplied) {
+namespace {
+
+// The image's size and, when `decode`, its RGBA8 pixels (straight alpha; free with stbi_image_free).
+// False after a line on stderr naming the file.
+bool readImage(const std::string& file, bool decode, int& w, int& h, stbi_uc*& pixels) {
+    std::vector<uint8_t> bytes;
+    if (!FileReader::get()->readBytes(file, bytes)) return false;
+    int channels = 0;
+    pixels = decode ? stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4) : nullptr;
+    if (decode ? pixels != nullptr : stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) != 0)
+        return true;
+    std::fprintf(stderr, "Texture: cannot decode image %s (%s)\n", file.c_str(), stbi_failure_reason());
+    return false;
+}
+
+// Copies `overlay` (ow x oh) over `pixels` (w x h) with its top-left at (x, y), clipped to the image.
+void layOver(stbi_uc* pixels, int w, int h, const stbi_uc* overlay, int ow, int oh, int x, int y) {
+    int x0 = std::max(0, x), x1 = std::min(w, x + ow);
+    for (int row = std::max(0, y); row < std::min(h, y + oh) && x0 < x1; ++row)
+        std::memcpy(pixels + (size_t(row) * w + x0) * 4, overlay + (size_t(row - y) * ow + (x0 - x)) * 4,
+                    size_t(x1 - x0) * 4);
+}
+
+} // namespace
+
+Texture* TextureCache::load(const std::string& file, bool alreadyPremultiplied, const ImageOverlay& overlay) {
     if (failed().count(file)) return nullptr;
     FileReader* reader = FileReader::get();
     if (!FileReader::isSafeRelative(file)) {
@@ -114,19 +141,24 @@ Texture* TextureCache::load(const std::string& file, bool alreadyPremultiplied) 
     auto found = cached().find(path);
     if (found != cached().end()) return found->second;
 
-    std::vector<uint8_t> bytes;
-    if (!reader->readBytes(file, bytes)) {
+    // Without GL a texture keeps only its size, so only the header is read.
+    const bool decode = gl::available();
+    int w = 0, h = 0;
+    stbi_uc* pixels = nullptr;
+    if (!readImage(file, decode, w, h, pixels)) {
         failed().insert(file);
         return nullptr;
     }
-    int w = 0, h = 0, channels = 0;
-    // Without GL a texture keeps only its size, so only the header is read.
-    const bool decode = gl::available();
-    stbi_uc* pixels = decode ? stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4) : nullptr;
-    if (decode ? !pixels : !stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels)) {
-        std::fprintf(stderr, "Texture: cannot decode image %s (%s)\n", file.c_str(), stbi_failure_reason());
-        failed().insert(file);
-        return nullptr;
+    if (pixels && !overlay.file.empty()) {
+        int ow = 0, oh = 0;
+        stbi_uc* over = nullptr;
+        if (!readImage(overlay.file, true, ow, oh, over)) {
+            stbi_image_free(pixels);
+            failed().insert(file);
+            return nullptr;
+        }
+        layOver(pixels, w, h, over, ow, oh, overlay.x, overlay.y);
+        stbi_image_free(over);
     }
     if (pixels && !alreadyPremultiplied) premultiplyAlpha(pixels, size_t(w) * h);
     Texture* texture = new Texture();

@@ -49,13 +49,20 @@ class Texture : public Ref {
     bool hasWhite_ = false;
 };
 
+// A second image laid over a texture's own when it loads (an atlas page's full-colour pictures beside
+// its palette-reduced ones), its top-left at (x, y) pixels from the texture's top-left.
+struct ImageOverlay {
+    std::string file; // empty for none
+    int x = 0, y = 0;
+};
+
 class TextureCache {
   public:
     static TextureCache* get();
-    // Loads through the FileReader (search paths apply); null and one stderr line naming the file
-    // when missing or undecodable. Pages whose pixels are already premultiplied say so, so that they
+    // Loads through the FileReader (search paths apply), with `overlay` laid over it; null and one
+    // stderr line naming the file when missing or undecodable. Pages whose pixels are already premultiplied say so, so that they
     // are not multiplied twice (which would darken every soft edge).
-    Texture* load(const std::string& file, bool alreadyPremultiplied = false);
+    Texture* load(const std::string& file, bool alreadyPremultiplied = false, const ImageOverlay& overlay = {});
     // A texture from raw RGBA8 pixels (not premultiplied yet), kept under `key`.
     Texture* fromPixels(const std::string& key, int width, int height, const unsigned char* rgba);
     // The 1x1 white texel.

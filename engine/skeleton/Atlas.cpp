@@ -101,6 +101,13 @@ class AtlasParser {
             page.height = wh[1];
         } else if (key == "pma") {
             page.pma = !values.empty() && values[0] == "true";
+        } else if (key == "overlay") {
+            int xy[2];
+            if (values.size() != 3) return fail("'overlay' needs a file and two numbers");
+            if (!ints(key, {values[1], values[2]}, 2, xy)) return false;
+            page.overlay = values[0];
+            page.overlayX = xy[0];
+            page.overlayY = xy[1];
         }
         // format, filter and repeat do not change how we sample the page.
         return true;

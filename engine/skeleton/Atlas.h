@@ -19,6 +19,10 @@ struct AtlasPage {
     std::string file; // image file name as written, relative to the atlas's folder
     int width = 0, height = 0;
     bool pma = false;
+    // A full-colour picture laid over the page's own (palette-reduced) file when the page is loaded,
+    // its top-left at (overlayX, overlayY) from the page's top-left; empty for none.
+    std::string overlay;
+    int overlayX = 0, overlayY = 0;
     Texture* texture = nullptr; // loaded lazily when drawing needs it (null under pure parsing)
 };
 

@@ -9,7 +9,8 @@ Texture* Atlas::pageTexture(int page) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
     AtlasPage& p = pages_[page];
     if (!p.texture) {
-        p.texture = TextureCache::get()->load(dir_ + p.file, p.pma);
+        ImageOverlay overlay{p.overlay.empty() ? "" : dir_ + p.overlay, p.overlayX, p.overlayY};
+        p.texture = TextureCache::get()->load(dir_ + p.file, p.pma, overlay);
         if (!p.texture) return nullptr;
         p.texture->retain();
         for (const AtlasRegion& r : regions_) {

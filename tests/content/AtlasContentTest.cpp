@@ -9,13 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <vector>
 
@@ -59,24 +55,24 @@ TEST_F(AtlasContentTest, BothAtlasesHoldTheSameRegions) {
         if (name != lx::kWhiteRegionName) expectPair(name); // the white patch is the same at both densities
 }
 
-// One page a density lets a screen's sprites, skeletons and colour layers share one draw call.
+// One page a density lets a screen's sprites, skeletons and colour layers share one draw call. The
+// white patch travels with the full-colour pictures in the page's overlay, which fits inside it.
 TEST_F(AtlasContentTest, EachDensityIsOnePageWithAPatchOfOpaqueWhite) {
     for (lx::Atlas* atlas : {base, hd}) {
         ASSERT_EQ(atlas->pages().size(), 1u);
+        const lx::AtlasPage& page = atlas->pages()[0];
         const lx::AtlasRegion* white = atlas->findRegion(lx::kWhiteRegionName);
         ASSERT_NE(white, nullptr);
-        int w = 0, h = 0, channels = 0;
-        std::string path = content::ResourceDir() + "/atli/" + atlas->pages()[0].file;
-        std::ifstream in(path, std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-        unsigned char* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4);
-        ASSERT_NE(pixels, nullptr) << path;
+        ASSERT_FALSE(page.overlay.empty());
+        content::PixelSize overlay = content::PngSize(content::ResourceDir() + "/atli/" + page.overlay);
+        EXPECT_LE(page.overlayX + overlay.width, page.width) << page.overlay;
+        EXPECT_LE(page.overlayY + overlay.height, page.height) << page.overlay;
+        content::Pixels pixels = content::LoadAtlasPage(*atlas, 0);
+        ASSERT_EQ(pixels.width, page.width) << page.file;
         for (int y = white->y; y < white->y + white->height; ++y)
             for (int x = white->x; x < white->x + white->width; ++x)
                 for (int c = 0; c < 4; ++c)
-                    EXPECT_EQ(pixels[(size_t(y) * w + x) * 4 + c], 255) << path << " at " << x << "," << y;
-        stbi_image_free(pixels);
+                    EXPECT_EQ(pixels.at(x, y)[c], 255) << page.file << " at " << x << "," << y;
     }
 }
 

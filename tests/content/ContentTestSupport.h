@@ -11,6 +11,7 @@
 #include <rapidjson/document.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -63,6 +64,20 @@ inline Pixels LoadPng(const std::string& path) {
     if (!px) return {};
     out.rgba.assign(px, px + size_t(out.width) * size_t(out.height) * 4);
     stbi_image_free(px);
+    return out;
+}
+
+// An atlas page as the game loads it: its own file with its overlay (the full-colour pictures) laid
+// over it.
+inline Pixels LoadAtlasPage(const lx::Atlas& atlas, int page) {
+    const lx::AtlasPage& p = atlas.pages()[size_t(page)];
+    Pixels out = LoadPng(ResourceDir() + "/" + atlas.folder() + p.file);
+    if (p.overlay.empty() || out.rgba.empty()) return out;
+    Pixels over = LoadPng(ResourceDir() + "/" + atlas.folder() + p.overlay);
+    for (int y = 0; y < over.height && p.overlayY + y < out.height; ++y)
+        for (int x = 0; x < over.width && p.overlayX + x < out.width; ++x)
+            std::copy_n(over.at(x, y), 4,
+                        &out.rgba[(size_t(p.overlayY + y) * size_t(out.width) + size_t(p.overlayX + x)) * 4]);
     return out;
 }
 

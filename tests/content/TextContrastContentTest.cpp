@@ -118,7 +118,7 @@ class TextContrastContentTest : public content::ShippedAtlases {
     content::Pixels& pageImage(int page) {
         if (!pages.count(page))
             pages[page] =
-                content::LoadPng(content::ResourceDir() + "/" + hd->folder() + hd->pages()[page].file);
+                content::LoadAtlasPage(*hd, page);
         return pages[page];
     }
     std::map<int, content::Pixels> pages;

@@ -6,11 +6,11 @@ devices commonly allow) and is cut to the height it uses. Pictures are trimmed t
 pixels, placed by a skyline bottom-left packer in a fixed order (tallest first, then by name) so that
 the same input always gives the same page, and their edge pixels are copied one pixel outward so
 linear filtering never pulls in a neighbour or transparent gap. The page also holds a small patch of
-opaque white, the region named WHITE, which colour layers draw with so they batch with sprites.
+opaque white, the region named WHITE, which colour layers draw with so they batch with sprites. The
+pictures kept in full colour and the patch travel in a second, small file laid over the page.
 """
 import os
 import subprocess
-import tempfile
 
 import numpy as np
 from PIL import Image
@@ -118,31 +118,34 @@ def pack(pictures, keep_whole, exact, stem, out_dir):
     """pictures: dict name -> RGBA image at this density. keep_whole(name) -> True for pictures that
     must keep their full rectangle (nine-slice panels, stretched strips); exact(name) -> True for
     pictures kept in full colour, because stretching would magnify the dither of a reduced palette.
-    The other pictures are reduced to a palette by pngquant on their own, then the exact ones join them
-    on the page, which is written in full colour. Writes stem.atlas and stem.png to out_dir; returns the
-    page file name."""
-    entries = []
+    The page is written in two files: stem.png, reduced to a palette by pngquant, and stem-full.png, a
+    block of the full-colour pictures (and the white patch) that the game lays over it at the place
+    the page's `overlay` line names, so the one texture holds both. Writes stem.atlas too; returns the
+    file names."""
+    reduced, full = [], []
     for name in sorted(pictures):
         img = pictures[name]
         box = (0, 0) + img.size if keep_whole(name) else trim_box(img)
-        entries.append((name, img.crop(box), box, img.size))
+        (full if exact(name) else reduced).append((name, img.crop(box), box, img.size))
     white = Image.new("RGBA", (WHITE_SIZE, WHITE_SIZE), (255, 255, 255, 255))
-    entries.append((WHITE, white, (0, 0, WHITE_SIZE, WHITE_SIZE), white.size))
-    in_full_colour = lambda name: name == WHITE or exact(name)  # noqa: E731
-    info = {e[0]: e for e in entries}
-    pw, ph, placed = _layout(entries)
-    page_name = f"{stem}.png"
-    reduced = Image.new("RGBA", (pw, ph), (0, 0, 0, 0))
+    full.append((WHITE, white, (0, 0, WHITE_SIZE, WHITE_SIZE), white.size))
+    bw, bh, in_block = _layout(full)
+    block = Image.new("RGBA", (bw, bh), (0, 0, 0, 0))
+    info = {e[0]: e for e in reduced + full}
+    for name, x, y in in_block:
+        block.paste(_extrude(info[name][1]), (x - EXTRUDE, y - EXTRUDE))
+    block_entry = ("", block, (0, 0) + block.size, block.size)  # no picture has an empty name
+    pw, ph, placed = _layout(reduced + [block_entry])
+    bx, by = next((x, y) for name, x, y in placed if name == "")
+    page = Image.new("RGBA", (pw, ph), (0, 0, 0, 0))
     for name, x, y in placed:
-        if not in_full_colour(name):
-            reduced.paste(_extrude(info[name][1]), (x - EXTRUDE, y - EXTRUDE))
-    page = _quantized(reduced)
-    for name, x, y in placed:
-        if in_full_colour(name):
+        if name:
             page.paste(_extrude(info[name][1]), (x - EXTRUDE, y - EXTRUDE))
+    regions = [p for p in placed if p[0]] + [(name, bx + x, by + y) for name, x, y in in_block]
+    page_name, overlay_name = f"{stem}.png", f"{stem}-full.png"
     lines = [page_name, f"size: {pw}, {ph}", "format: RGBA8888", "filter: Linear, Linear", "repeat: none",
-             "pma: false"]
-    for name, x, y in sorted(placed, key=lambda p: p[0]):
+             "pma: false", f"overlay: {overlay_name}, {bx}, {by}"]
+    for name, x, y in sorted(regions):
         _, img, box, orig = info[name]
         w, h = img.size
         lines += [name, f"bounds: {x}, {y}, {w}, {h}"]
@@ -151,19 +154,9 @@ def pack(pictures, keep_whole, exact, stem, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     with open(os.path.join(out_dir, stem + ".atlas"), "w") as f:
         f.write("\n".join(lines) + "\n")
-    write_png(page, os.path.join(out_dir, page_name))
-    return [page_name]
-
-
-def _quantized(img, colours=256):
-    """The picture as pngquant reduces it (to `colours`), back in RGBA."""
-    with tempfile.TemporaryDirectory() as tmp:
-        path = os.path.join(tmp, "page.png")
-        img.save(path)
-        subprocess.run(["pngquant", "--force", "--strip", "--speed", "1", "--output", path, str(colours), path],
-                       check=False)
-        with Image.open(path) as reduced:
-            return reduced.convert("RGBA")
+    write_png(page, os.path.join(out_dir, page_name), quantize=True)
+    write_png(block, os.path.join(out_dir, overlay_name))
+    return [page_name, overlay_name]
 
 
 def write_png(img, path, quantize=False, colours=256):

@@ -29,9 +29,14 @@ def _surface(img):
 def atlas_sheets(res, out):
     atli = os.path.join(res, "atli")
     for stem in ("spritesheet-base", "spritesheet-hd"):
-        pages = [l.strip() for l in open(os.path.join(atli, stem + ".atlas")) if l.strip().endswith(".png")]
-        for page in pages:
+        lines = [l.strip() for l in open(os.path.join(atli, stem + ".atlas"))]
+        pages = [l for l in lines if l.endswith(".png")]
+        overlays = [l.split(":", 1)[1].split(",") for l in lines if l.startswith("overlay:")]
+        for page, overlay in zip(pages, overlays):
             img = Image.open(os.path.join(atli, page)).convert("RGBA")
+            # the full-colour pictures laid over the page, as the game does
+            img.paste(Image.open(os.path.join(atli, overlay[0].strip())).convert("RGBA"),
+                      (int(overlay[1]), int(overlay[2])))
             if stem.endswith("hd"):
                 img = halve(img)
             sheet = Image.new("RGBA", img.size, BACKDROP + (255,))
