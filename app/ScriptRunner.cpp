@@ -64,12 +64,12 @@ lx::TouchDispatcher* touches() {
     return lx::Director::get()->getTouchDispatcher();
 }
 
-void collectBusyNodes(lx::Node* node, std::vector<std::string>& out) {
-    if (node->isBusy())
+void collectBusyNodes(lx::Node* node, const lx::ClockPass& pass, std::vector<std::string>& out) {
+    if (pass.steps(node) && node->isBusy())
         out.push_back("node '" + (node->getName().empty() ? std::string("unnamed") : node->getName()) +
                       "' animates in its update");
     for (lx::Node* child : node->getChildren())
-        collectBusyNodes(child, out);
+        collectBusyNodes(child, pass, out);
 }
 
 constexpr int kScriptTouchId = 0;
@@ -288,11 +288,15 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& word
 
 std::vector<std::string> ScriptRunner::stillRunning() const {
     std::vector<std::string> out;
-    lx::ActionManager* actions = lx::Director::get()->getActionManager();
-    if (actions->anyFiniteRunning())
+    lx::Director* director = lx::Director::get();
+    lx::ActionManager* actions = director->getActionManager();
+    // While a panel holds the battle's displays, the game waits for the player: only what still moves
+    // on the plain clock keeps settle waiting.
+    lx::ClockPass pass = director->areDisplaysPaused() ? lx::ClockPass{true, false} : lx::ClockPass{};
+    if (actions->anyFiniteRunning(pass))
         for (const std::string& s : actions->describeRunning())
             out.push_back("action " + s);
-    if (lx::Scene* scene = lx::Director::get()->getRunningScene()) collectBusyNodes(scene, out);
+    if (lx::Scene* scene = director->getRunningScene()) collectBusyNodes(scene, pass, out);
     for (const std::string& s : lx::Automation::busyReasons())
         out.push_back(s);
     return out;

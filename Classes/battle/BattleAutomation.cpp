@@ -9,6 +9,7 @@
 #include "shell/GameController.h"
 
 #include "engine/core/Automation.h"
+#include "engine/core/Director.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -235,7 +236,8 @@ void registerBattleAutomation() {
     });
     lx::Automation::addBusyCheck("battle", []() -> std::string {
         Game* game = Game::get();
-        if (!game || game->isQueueIdle()) return "";
+        // Paused displays (the options panel is open) wait for the player, not for time.
+        if (!game || game->isQueueIdle() || lx::Director::get()->areDisplaysPaused()) return "";
         return "battle action queue: " + std::to_string(game->getPendingCount()) + " in flight, " +
                std::to_string(game->getWaitingCount()) + " waiting";
     });

@@ -44,3 +44,20 @@ TEST(Startup, TheArenaCommandDuringABattleFailsTheScriptWithOneLine) {
     EXPECT_EQ(run.err,
               "script line 3: arena: a battle is running; leave it through its map button first: arena\n");
 }
+
+TEST(Startup, SettleReturnsWhileTheOptionsPanelHoldsABattlesDisplays) {
+    // A chain's displays are under way when the gear opens the panel, which pauses them: the battle now
+    // waits for the player, and settle must say so instead of waiting out its minute.
+    const std::string progress =
+        "{\"level-moves-1\":4,\"level-moves-2\":3,\"spell-inventory\":\"fireball,heal\","
+        "\"spell-equipped-0\":\"fireball\",\"spell-equipped-1\":\"heal\",\"version\":\"1\"}";
+    ProcessRun run =
+        runGame("--no-render --size 360x640 --seed 5",
+                "start 3\nsettle\nchain 4 1 4 2 4 3\nwait 0.1\ntap 298.6 547.5\nsettle\ndump -\n", progress);
+    ASSERT_EQ(run.status, 0) << run.err;
+    rapidjson::Document dump;
+    ASSERT_TRUE(lastDump(run, dump));
+    ASSERT_EQ(dump["dialogs"].Size(), 1u);
+    EXPECT_STREQ(dump["dialogs"][0]["class"].GetString(), "OptionsDialog");
+    EXPECT_GT(dump["battle"]["pending"].GetInt(), 0) << "the chain's displays were held by the open panel";
+}
