@@ -16,6 +16,8 @@
 #include "engine/nodes/ImageButton.h"
 #include "engine/nodes/Label.h"
 
+#include <limits>
+
 bool Dialog::init(bool tapToClose_, bool tapOutsideOnly_, float width_, float height_) {
     if (!lx::Layer::init()) return false;
     tapToClose = tapToClose_;
@@ -23,6 +25,8 @@ bool Dialog::init(bool tapToClose_, bool tapOutsideOnly_, float width_, float he
     width = width_;
     height = height_;
     lx::Size visible = lx::Director::get()->getVisibleSize();
+    // A dialog's text (title, body, button titles) draws in one pass over its panel and pictures.
+    setLabelPass(std::numeric_limits<int>::max(), true);
 
     lx::ColorLayer* backdrop =
         lx::ColorLayer::create(lx::Color4B(0, 0, 0, kDialogBackdropAlpha), visible.width, visible.height);

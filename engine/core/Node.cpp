@@ -250,9 +250,10 @@ struct LabelPassState {
 LabelPassState gLabelPass;
 } // namespace
 
-void Node::setLabelPass(int beforeZ) {
+void Node::setLabelPass(int beforeZ, bool everyLabel) {
     if (!labelPass_) labelPass_ = std::make_unique<QuadRecorder>();
     labelPassBeforeZ_ = beforeZ;
+    labelPassTakesAll_ = everyLabel;
 }
 
 void Node::visit(Renderer* renderer, const Affine& parentWorld, Color4B parentColor, bool parentCascadeColor,
@@ -269,7 +270,7 @@ void Node::visit(Renderer* renderer, const Affine& parentWorld, Color4B parentCo
 
     const LabelPassState outer = gLabelPass;
     if (labelPass_ && renderer)
-        gLabelPass = {labelPass_.get(), false};
+        gLabelPass = {labelPass_.get(), labelPassTakesAll_};
     else if (clipsChildren())
         gLabelPass = {};
     else if (joinsLabelPass_)

@@ -125,7 +125,8 @@ class Node : public Ref {
     // or above it. Only the drawing moves: touches still see each label where it stands in the tree,
     // and labels under a clip node draw in place. Join only labels that no picture of those children
     // covers, or the player would see the difference.
-    void setLabelPass(int beforeZ);
+    // With `everyLabel`, all labels under this node join without being marked.
+    void setLabelPass(int beforeZ, bool everyLabel = false);
     void setJoinsLabelPass(bool on) { joinsLabelPass_ = on; }
     // Nodes that draw text (labels), which a label pass draws late; nodes that clip their children,
     // under which it does not.
@@ -222,6 +223,7 @@ class Node : public Ref {
     bool followsDisplaySpeed_ = false;
     std::unique_ptr<QuadRecorder> labelPass_;
     int labelPassBeforeZ_ = 0;
+    bool labelPassTakesAll_ = false;
     bool joinsLabelPass_ = false;
 };
 
