@@ -835,26 +835,34 @@ def buff_focus(ctx, w, h):
 
 
 def spell_mudshield(ctx, w, h):
-    """A wall of heaped earth and stones raised in front of the wizard."""
-    pts = [(2, h - 1)]
-    for i in range(9):
-        x = 2 + (w - 4) * i / 8.0
-        pts.append((x, 14 + 10 * abs(math.sin(i * 1.3)) + (i in (0, 8)) * 30))
-    pts.append((w - 2, h - 1))
-    polygon(ctx, pts)
-    ctx.set_source(lit(ctx, 0, 10, w, h, (0x6A, 0x4A, 0x2A), 0.3, 0.6))
-    ctx.fill_preserve()
-    ctx.save()
-    ctx.clip()
-    grain(ctx, w, h, 81, 0.5, 3.0)
-    for i, (x, y, r) in enumerate(((14, 40, 6), (34, 58, 8), (52, 36, 5), (22, 74, 7), (50, 78, 6), (38, 28, 4))):
-        ellipse(ctx, x, y, r, r * 0.75)
-        fill_stroke(ctx, lit(ctx, x - r, y - r, x + r, y + r, STONE, 0.35, 0.4), 0.8)
-    ctx.restore()
-    polygon(ctx, pts)
+    """A shield of packed earth raised in front of the wizard: a heater shape rimmed in stone, a boss of
+    rock at its heart, and the green of earth magic glowing along its edge."""
+    def outline(inset):
+        polygon(ctx, [(w / 2, h - 2 - inset), (w - 3 - inset, h * 0.55), (w - 3 - inset, 8 + inset),
+                      (w / 2, 3 + inset), (3 + inset, 8 + inset), (3 + inset, h * 0.55)])
+    outline(0)
+    ctx.set_source_rgba(*rgb(EARTH, 0.55))
+    ctx.set_line_width(6)
+    ctx.stroke()
+    outline(0)
+    stone_fill(ctx, 0, 0, w, h, 81, STONE)
     ctx.set_source_rgba(*rgb(INK))
     ctx.set_line_width(OUTLINE)
     ctx.stroke()
+    outline(5)
+    ctx.set_source(lit(ctx, 0, 0, w, h, (0x7A, 0x56, 0x30), 0.3, 0.55))
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    grain(ctx, w, h, 83, 0.5, 3.0)
+    ctx.restore()
+    ctx.set_source_rgba(*rgb(INK, 0.8))
+    ctx.set_line_width(0.9)
+    ctx.stroke()
+    ellipse(ctx, w / 2, h * 0.42, 10, 11)
+    fill_stroke(ctx, lit(ctx, w / 2 - 10, h * 0.42 - 11, w / 2 + 10, h * 0.42 + 11, STONE_LIGHT, 0.4, 0.45), 1.0)
+    polygon(ctx, [(w / 2, h * 0.42 - 6), (w / 2 + 5, h * 0.42), (w / 2, h * 0.42 + 6), (w / 2 - 5, h * 0.42)])
+    fill_stroke(ctx, lit(ctx, w / 2 - 5, h * 0.42 - 6, w / 2 + 5, h * 0.42 + 6, EARTH, 0.5, 0.3), 0.7)
 
 
 def cracks(ctx, w, h, n):
