@@ -9,11 +9,11 @@ struct AppOptions {
     lx::RunOptions run;
     bool demo = false; // the engine demonstration scene instead of the game
     bool help = false;
-    std::string record;       // --record FILE (--record-append FILE adds a session after a restart)
+    std::string record; // --record FILE (--record-append FILE adds a session after a restart)
     bool recordAppend = false;
-    std::string replay;       // --replay FILE
-    bool watch = false;       // a replay in a window at normal speed instead of headless
-    int replaySession = -1;   // internal: the one earlier session of a replay this process plays
+    std::string replay;     // --replay FILE
+    bool watch = false;     // a replay in a window at normal speed instead of headless
+    int replaySession = -1; // internal: the one earlier session of a replay this process plays
     bool version = false;
 };
 

@@ -106,11 +106,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     if (gLumivex.empty() || gBare.empty()) return 1;
     double ours = median(gLumivex), peer = median(gBare);
-    std::printf("start to first presented frame, %zu alternating pairs: lumivex median %.1f ms (%.1f-%.1f), bare SDL "
-                "window median %.1f ms (%.1f-%.1f), ratio %.3f (goal at most 1.30: %s)\n",
-                gLumivex.size(), ours * 1e3, *std::min_element(gLumivex.begin(), gLumivex.end()) * 1e3,
-                *std::max_element(gLumivex.begin(), gLumivex.end()) * 1e3, peer * 1e3,
-                *std::min_element(gBare.begin(), gBare.end()) * 1e3,
-                *std::max_element(gBare.begin(), gBare.end()) * 1e3, ours / peer, ours / peer <= 1.3 ? "met" : "not met");
+    std::printf(
+        "start to first presented frame, %zu alternating pairs: lumivex median %.1f ms (%.1f-%.1f), bare SDL "
+        "window median %.1f ms (%.1f-%.1f), ratio %.3f (goal at most 1.30: %s)\n",
+        gLumivex.size(), ours * 1e3, *std::min_element(gLumivex.begin(), gLumivex.end()) * 1e3,
+        *std::max_element(gLumivex.begin(), gLumivex.end()) * 1e3, peer * 1e3,
+        *std::min_element(gBare.begin(), gBare.end()) * 1e3,
+        *std::max_element(gBare.begin(), gBare.end()) * 1e3, ours / peer,
+        ours / peer <= 1.3 ? "met" : "not met");
     return 0;
 }

@@ -27,8 +27,8 @@ bool ReadJsonFile(const std::string& file, JsonRoot root, rapidjson::Document& d
     }
     const char* wanted = root == JsonRoot::Object ? "an object" : "an array";
     if (root == JsonRoot::Object ? !doc.IsObject() : !doc.IsArray()) {
-        std::printf("Could not parse JSON! (%s: the root is %s where %s belongs)\n", file.c_str(), kindOf(doc),
-                    wanted);
+        std::printf("Could not parse JSON! (%s: the root is %s where %s belongs)\n", file.c_str(),
+                    kindOf(doc), wanted);
         return false;
     }
     return true;

@@ -13,7 +13,8 @@
 bool ShowContentMessage(lx::Scene* scene, const std::string& text) {
     std::printf("Showing a message instead of the screens: %s\n", text.c_str());
     lx::Size visible = lx::Director::get()->getVisibleSize();
-    scene->addChild(lx::ColorLayer::create(lx::Color4B(kColor_Background, 255), visible.width, visible.height));
+    scene->addChild(
+        lx::ColorLayer::create(lx::Color4B(kColor_Background, 255), visible.width, visible.height));
     lx::Automation::addDumpMember("screen", [](std::string& out) { out += "\"message\""; });
     // Any font will do: the one that fails is named on standard error by the label.
     for (const char* font : {kFont_Body, kFont_Italic, kFont_Banner, kFont_Counter}) {

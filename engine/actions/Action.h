@@ -59,8 +59,8 @@ namespace act {
 Action* delay(double seconds);
 Action* moveTo(double seconds, Vec2 to);
 Action* moveBy(double seconds, Vec2 by);
-Action* fadeIn(double seconds);                 // to opacity 255
-Action* fadeOut(double seconds);                // to opacity 0
+Action* fadeIn(double seconds);  // to opacity 255
+Action* fadeOut(double seconds); // to opacity 0
 Action* fadeTo(double seconds, uint8_t opacity);
 Action* tintTo(double seconds, Color3B color);
 Action* scaleTo(double seconds, float scale);
@@ -72,18 +72,19 @@ Action* easeOut(Action* inner, float rate);
 Action* easeInOut(Action* inner, float rate);
 Action* sequence(std::initializer_list<Action*> actions);
 Action* sequence(const std::vector<Action*>& actions);
-Action* spawn(std::initializer_list<Action*> actions);   // all together; lasts as long as the longest
+Action* spawn(std::initializer_list<Action*> actions); // all together; lasts as long as the longest
 Action* spawn(const std::vector<Action*>& actions);
 Action* repeat(Action* inner, unsigned times);
 Action* repeatForever(Action* inner);
 Action* call(std::function<void()> fn);
-Action* removeSelf();                          // removes the target with clean-up
+Action* removeSelf(); // removes the target with clean-up
 Action* show();
 Action* hide();
 Action* place(Vec2 position);
 // Frame animation: shows each frame for `secondsPerFrame` through the target's FrameTarget
 // interface (sprites implement it). With restoreOriginal the first frame returns at the end.
-Action* animateFrames(const std::vector<SpriteFrame*>& frames, double secondsPerFrame, bool restoreOriginal = false);
+Action* animateFrames(const std::vector<SpriteFrame*>& frames, double secondsPerFrame,
+                      bool restoreOriginal = false);
 
 } // namespace act
 
@@ -98,10 +99,10 @@ class FrameTarget {
 // Runs actions in start order; owned by the Director.
 class ActionManager {
   public:
-    void add(Action* action, Node* target);     // retains; first step on the next tick
+    void add(Action* action, Node* target); // retains; first step on the next tick
     void remove(Action* action);
     void removeAllFromTarget(Node* target);
-    void removeByTag(int tag, Node* target);      // the first one with that tag
+    void removeByTag(int tag, Node* target); // the first one with that tag
     void removeAllByTag(int tag, Node* target);
     Action* getByTag(int tag, const Node* target) const;
     size_t countForTarget(const Node* target) const;
@@ -120,13 +121,13 @@ class ActionManager {
     struct Entry {
         Action* action;
         Node* target;
-        uint64_t ticks;     // ticks stepped so far (only while the target is in the running scene and
-                            // its clock runs)
+        uint64_t ticks; // ticks stepped so far (only while the target is in the running scene and
+                        // its clock runs)
         bool alive;
     };
     void sweep();
     std::vector<Entry> entries_;
-    std::unordered_map<const Node*, unsigned> perTarget_;   // live entries per target
+    std::unordered_map<const Node*, unsigned> perTarget_; // live entries per target
     bool ticking_ = false;
 };
 

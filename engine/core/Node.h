@@ -25,8 +25,8 @@ class TouchListener;
 // What a node hands to its draw(): the world transform and the colour after cascading.
 struct DrawContext {
     Renderer* renderer = nullptr;
-    Affine world;            // node space -> world (scene) space, in points
-    Color4B color;           // displayed colour with displayed opacity in a
+    Affine world;  // node space -> world (scene) space, in points
+    Color4B color; // displayed colour with displayed opacity in a
 };
 
 class Node : public Ref {
@@ -35,7 +35,7 @@ class Node : public Ref {
     virtual bool init() { return true; }
 
     // --- tree ----------------------------------------------------------------------------------
-    void addChild(Node* child);                       // z 0, tag -1
+    void addChild(Node* child); // z 0, tag -1
     void addChild(Node* child, int localZOrder);
     void addChild(Node* child, int localZOrder, int tag);
     // Removing with clean-up stops the node's actions and scheduled update, recursively. The node is
@@ -75,8 +75,14 @@ class Node : public Ref {
     Vec2 getAnchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
     virtual void setContentSize(Size size);
     Size getContentSize() const { return size_; }
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     virtual void setScaleX(float sx);
     virtual void setScaleY(float sy);
     float getScale() const { return scaleX_; } // meaningful when uniform
@@ -91,7 +97,7 @@ class Node : public Ref {
     // Rectangle of (0,0)-(content size) in the parent's space (axis-aligned hull when rotated).
     Rect getBoundingBox() const;
     Affine getNodeToParentTransform() const;
-    Affine getNodeToWorldTransform() const;   // world = the scene's space
+    Affine getNodeToWorldTransform() const; // world = the scene's space
     Affine getWorldToNodeTransform() const;
     Vec2 convertToWorldSpace(Vec2 local) const;
     Vec2 convertToNodeSpace(Vec2 world) const;
@@ -117,8 +123,8 @@ class Node : public Ref {
     // Draws this node only (children are visited by the caller). The base draws nothing.
     virtual void draw(const DrawContext& ctx);
     // Visits the subtree in drawing order; skips invisible nodes.
-    virtual void visit(Renderer* renderer, const Affine& parentWorld, Color4B parentColor, bool parentCascadeColor,
-                       bool parentCascadeOpacity);
+    virtual void visit(Renderer* renderer, const Affine& parentWorld, Color4B parentColor,
+                       bool parentCascadeColor, bool parentCascadeOpacity);
     // The label pass, so that a screen's text costs one draw call instead of one between every two
     // pictures: labels that join it (setJoinsLabelPass on the label or on an ancestor below this node)
     // are drawn after all of this node's children below z `beforeZ`, just before the first child at
@@ -171,8 +177,8 @@ class Node : public Ref {
     const std::vector<TouchListener*>& getTouchListeners() const { return listeners_; }
 
     // --- life cycle ---------------------------------------------------------------------------
-    virtual void onEnter();   // the node (and then its children) joined the running scene
-    virtual void onExit();    // it left it
+    virtual void onEnter(); // the node (and then its children) joined the running scene
+    virtual void onExit();  // it left it
     // Stops actions and the scheduled update, recursively.
     virtual void cleanup();
     bool isRunning() const { return running_; }

@@ -116,7 +116,7 @@ class TouchDispatcher {
     std::map<int, std::unique_ptr<Active>> active_;
     int dispatching_ = 0;
     Observer observer_;
-    int observing_ = 0;   // inside an observed call: its own inner calls are not reported
+    int observing_ = 0; // inside an observed call: its own inner calls are not reported
 };
 
 } // namespace lx

@@ -108,7 +108,8 @@ bool readImage(const std::string& file, bool decode, int& w, int& h, stbi_uc*& p
     if (!FileReader::get()->readBytes(file, bytes)) return false;
     int channels = 0;
     pixels = decode ? stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4) : nullptr;
-    if (decode ? pixels != nullptr : stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) != 0)
+    if (decode ? pixels != nullptr
+               : stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) != 0)
         return true;
     std::fprintf(stderr, "Texture: cannot decode image %s (%s)\n", file.c_str(), stbi_failure_reason());
     return false;
@@ -128,7 +129,8 @@ Texture* TextureCache::load(const std::string& file, bool alreadyPremultiplied, 
     if (failed().count(file)) return nullptr;
     FileReader* reader = FileReader::get();
     if (!FileReader::isSafeRelative(file)) {
-        std::fprintf(stderr, "Texture: refused image %s: names must stay inside the resources\n", file.c_str());
+        std::fprintf(stderr, "Texture: refused image %s: names must stay inside the resources\n",
+                     file.c_str());
         failed().insert(file);
         return nullptr;
     }

@@ -60,9 +60,10 @@ class TextureCache {
   public:
     static TextureCache* get();
     // Loads through the FileReader (search paths apply), with `overlay` laid over it; null and one
-    // stderr line naming the file when missing or undecodable. Pages whose pixels are already premultiplied say so, so that they
-    // are not multiplied twice (which would darken every soft edge).
-    Texture* load(const std::string& file, bool alreadyPremultiplied = false, const ImageOverlay& overlay = {});
+    // stderr line naming the file when missing or undecodable. Pages whose pixels are already premultiplied
+    // say so, so that they are not multiplied twice (which would darken every soft edge).
+    Texture* load(const std::string& file, bool alreadyPremultiplied = false,
+                  const ImageOverlay& overlay = {});
     // A texture from raw RGBA8 pixels (not premultiplied yet), kept under `key`.
     Texture* fromPixels(const std::string& key, int width, int height, const unsigned char* rgba);
     // The 1x1 white texel.

@@ -252,4 +252,3 @@ TEST_F(BoardFixture, WithReducedMotionTheFireRouteStaysLitInsteadOfPulsing) {
 }
 
 } // namespace
-

@@ -6,9 +6,9 @@
 #include "presentation/BoardSounds.h"
 #include "presentation/SoundManager.h"
 
+#include "tests/support/TempDir.h"
 #include <filesystem>
 #include <unistd.h>
-#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 

@@ -116,9 +116,7 @@ class TextContrastContentTest : public content::ShippedAtlases {
         return n ? Rgb{sum[0] / n, sum[1] / n, sum[2] / n} : Rgb{0, 0, 0};
     }
     content::Pixels& pageImage(int page) {
-        if (!pages.count(page))
-            pages[page] =
-                content::LoadAtlasPage(*hd, page);
+        if (!pages.count(page)) pages[page] = content::LoadAtlasPage(*hd, page);
         return pages[page];
     }
     std::map<int, content::Pixels> pages;

@@ -177,10 +177,11 @@ TEST(SpellManagerTest, UnparsableOrWrongRootGivesAnEmptyCatalogueAndSaysWhichItI
         const char* file;
         std::string says;
     };
-    for (const Case& c : {Case{"broken.json", "Could not parse JSON! (broken.json: "},
-                          Case{"levels.json", "Could not parse JSON! (levels.json: the root is an object where an "
-                                              "array belongs)\n"},
-                          Case{"absent.json", "Could not parse JSON! (absent.json: The document is empty."}}) {
+    for (const Case& c :
+         {Case{"broken.json", "Could not parse JSON! (broken.json: "},
+          Case{"levels.json", "Could not parse JSON! (levels.json: the root is an object where an "
+                              "array belongs)\n"},
+          Case{"absent.json", "Could not parse JSON! (absent.json: The document is empty."}}) {
         CaptureStdout();
         SpellManager::get()->loadFile(c.file);
         std::string out = GetCapturedStdout();
