@@ -33,9 +33,15 @@ fuzz_seeds() {
 # The inputs of the deep-nesting faults are hundreds of kilobytes, so mutations stay below 64 KB.
 fuzz_run() {
   local name=$1; shift
+  fuzz_exec "$name" "$(fuzz_seeds "$name")" "$@"
+}
+
+# fuzz_run over a seed folder already made, for several processes of one target at once.
+fuzz_exec() {
+  local name=$1 seeds=$2; shift 2
   local scratch=$FUZZ_BUILD/scratch/$name
   mkdir -p "$scratch" "$FUZZ_BUILD/found"
-  "$FUZZ_BUILD/tests/fuzz/fuzz_$name" "$scratch" "tests/fuzz/corpus/$name" "$(fuzz_seeds "$name")" \
+  "$FUZZ_BUILD/tests/fuzz/fuzz_$name" "$scratch" "tests/fuzz/corpus/$name" "$seeds" \
     -dict="tests/fuzz/dict/$name.dict" -max_len=65536 -close_fd_mask=3 -rss_limit_mb=2048 \
     -artifact_prefix="$FUZZ_BUILD/found/$name-" "$@"
 }
