@@ -1,6 +1,8 @@
 // Random fingers on the whole game: taps, drags and several fingers at once (down, move, up, cancel
 // and ups of fingers that never went down), mostly aimed at what the screen offers so that the map,
-// the spellbook, the dialogs, the battles and the arena are all reached. After every touch the rules
+// the spellbook, the dialogs, the battles and the arena are all reached; now and then a finger draws a
+// chain of one colour through the board as a player would, so battles end and the dialogs after a win
+// or a loss are reached too. After every touch the rules
 // must hold: no health above its maximum, no spell in two slots, the dialog stack as the screen
 // shows it; after a settle the battle's action queue is empty, and a settle always ends.
 //
@@ -10,12 +12,14 @@
 
 #include "battle/Character.h"
 #include "battle/Game.h"
+#include "board/Grid.h"
 #include "data/LevelManager.h"
 #include "data/SaveData.h"
 #include "data/Spell.h"
 #include "data/SpellManager.h"
 #include "shell/GameController.h"
 #include "ui/Dialog.h"
+#include "ui/PostLevelDialog.h"
 #include "ui/Tutorial.h"
 
 #include "engine/actions/Action.h"
@@ -25,6 +29,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/input/Touch.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -53,11 +58,18 @@ class Monkey {
     size_t settles = 0;
     std::set<std::string> screensSeen;
     size_t ticksRun = 0;
+    size_t chainsDrawn = 0;
 
     // One random act of the fingers, then the rules are checked.
     bool step() {
         note();
-        switch (pick(20)) {
+        // In a battle a player mostly draws a chain and waits for the turn to play out; without that
+        // battles rarely end.
+        if (inBattle() && pick(4) != 0) {
+            drawOneColourChain();
+            return settle() && holds();
+        }
+        switch (pick(22)) {
         case 0:
         case 1:
         case 2:
@@ -86,6 +98,10 @@ class Monkey {
         case 15:
             ticks(1 + pick(120));
             break;
+        case 16:
+        case 17:
+            if (!drawOneColourChain()) tapSomething();
+            break;
         default:
             return settle() && holds();
         }
@@ -105,6 +121,10 @@ class Monkey {
             screensSeen.insert("arena battle");
         for (const Dialog* d : c->getDialogs())
             screensSeen.insert(d->getClassName());
+        // The panels after a won level and a lost battle are layers of the battle, not stacked dialogs.
+        if (c->getState() != kState_Game || !game) return;
+        if (dynamic_cast<const PostLevelDialog*>(game->getDialog())) screensSeen.insert("PostLevelDialog");
+        if (game->getGameOverPopup()) screensSeen.insert("GameOverPopup");
     }
 
     int pick(int n) { return int(rng() % unsigned(n)); }
@@ -187,6 +207,52 @@ class Monkey {
         for (int id = 1; id <= n; ++id)
             up(id, at[size_t(id)]);
         ticks(1);
+    }
+    // A random walk through neighbouring cells of one colour (gold fits any), dragged cell centre to
+    // cell centre; false when no board takes a chain now.
+    // The battle on the screen with no dialog or end panel over it.
+    static bool inBattle() {
+        GameController* c = GameController::get();
+        Game* game = Game::get();
+        return c && c->getState() == kState_Game && game && c->getDialogs().empty() && !game->getDialog() &&
+               !game->getGameOverPopup();
+    }
+    static Grid* boardTakesChains() {
+        Grid* grid = inBattle() ? Game::get()->getGrid() : nullptr;
+        return grid && grid->isActive() && grid->get(0, 0) ? grid : nullptr;
+    }
+    bool drawOneColourChain() {
+        Grid* grid = boardTakesChains();
+        if (!grid) return false;
+        int col = pick(grid->width), row = pick(grid->height);
+        GemType colour = grid->get(col, row)->type;
+        std::vector<std::pair<int, int>> path{{col, row}};
+        for (int length = 2 + pick(5); int(path.size()) < length;) {
+            std::vector<std::pair<int, int>> next;
+            for (int dc = -1; dc <= 1; ++dc)
+                for (int dr = -1; dr <= 1; ++dr) {
+                    int c = path.back().first + dc, r = path.back().second + dr;
+                    if (c < 0 || r < 0 || c >= grid->width || r >= grid->height || !grid->get(c, r)) continue;
+                    if (std::find(path.begin(), path.end(), std::make_pair(c, r)) != path.end()) continue;
+                    GemType t = grid->get(c, r)->type;
+                    if (t == colour || t == kGemType_Gold || colour == kGemType_Gold) next.push_back({c, r});
+                }
+            if (next.empty()) break;
+            path.push_back(next[size_t(pick(int(next.size())))]);
+            if (colour == kGemType_Gold) colour = grid->get(path.back().first, path.back().second)->type;
+        }
+        auto at = [grid](const std::pair<int, int>& cell) {
+            return grid->convertToWorldSpace(grid->cellCentre(cell.first, cell.second));
+        };
+        lx::Vec2 p = at(path.front());
+        ++chainsDrawn;
+        down(0, p);
+        ticks(1);
+        for (size_t k = 1; k < path.size(); ++k)
+            p = slide(0, p, at(path[k]));
+        up(0, p);
+        ticks(1);
+        return true;
     }
     void cancelMidway() {
         lx::Vec2 at = somewhere();
@@ -271,9 +337,13 @@ class Monkey {
     }
 
     // A monster's heal raises the rules' health uncapped at once and caps it when the heal is shown,
-    // so that value is held to the maximum once the queue is empty; the shown health always.
+    // so that value is held to the maximum once the queue is empty; the shown health always. A battle
+    // left in the middle of its displays never shows that heal: its characters are checked only while
+    // the battle is on the screen.
     bool holds() {
-        if (Game* game = Game::get()) {
+        GameController* c = GameController::get();
+        Game* game = Game::get();
+        if (game && c && c->getState() == kState_Game) {
             std::vector<const Character*> all;
             if (game->getWizard()) all.push_back(game->getWizard());
             for (const Enemy* e : game->getEnemies())
@@ -336,8 +406,10 @@ TEST_P(MonkeyTest, RandomFingersNeverBreakTheRules) {
     std::string screens;
     for (const std::string& s : monkey.screensSeen)
         screens += " " + s;
-    std::printf("monkey seed %u: %zu touches, %zu settles, %llu ticks; reached:%s\n", seed, monkey.touches,
-                monkey.settles, static_cast<unsigned long long>(monkey.ticksRun), screens.c_str());
+    std::printf(
+        "monkey seed %u: %zu touches (%zu chains of one colour), %zu settles, %llu ticks; reached:%s\n", seed,
+        monkey.touches, monkey.chainsDrawn, monkey.settles, static_cast<unsigned long long>(monkey.ticksRun),
+        screens.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, testing::ValuesIn(seeds()));
