@@ -159,10 +159,16 @@ def pack(pictures, keep_whole, exact, stem, out_dir):
     return [page_name, overlay_name]
 
 
+# How strongly pngquant dithers a reduced picture. Full dithering hides the palette's steps under noise
+# that does not compress (the hd page was 1.17 MB with it); half of it keeps soft glows free of bands
+# at a tenth less size and no larger pixel error (measured against the unreduced page).
+DITHER = 0.5
+
+
 def write_png(img, path, quantize=False, colours=256):
     """Writes a PNG with no metadata; optionally reduced with pngquant, always recompressed by optipng."""
     img.save(path, optimize=False, compress_level=9)
     if quantize:
-        subprocess.run(["pngquant", "--force", "--strip", "--speed", "1",
+        subprocess.run(["pngquant", "--force", "--strip", "--speed", "1", f"--floyd={DITHER}",
                         "--output", path, str(colours), path], check=False)
     subprocess.run(["optipng", "-quiet", "-o2", "-strip", "all", path], check=True)
