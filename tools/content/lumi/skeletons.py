@@ -498,7 +498,7 @@ def golem():
         "leg": boulder(14, 26, 1), "leg_b": boulder(14, 26, 1), "torso": boulder(48, 44, 3),
         "head": boulder(22, 20, 0, True), "arm": boulder(16, 40, 2), "arm_b": boulder(16, 40, 1),
     }}
-    H = Humanoid(f, (16, 26), (48, 44), (22, 20, 16), (16, 44), lean=4.0, shoulder=(0.42, 8), hips=0.24)
+    H = Humanoid(f, (14, 26), (36, 44), (20, 19, 15), (13, 42), lean=3.0, shoulder=(0.38, 8), hips=0.24)
     build_humanoid(rig, H, p)
     add_front_arm(rig, H, p)
     fit_anchor(rig)
@@ -541,10 +541,10 @@ def troll():
         "arm": B.limb(skin, 5.0, 4.0, hand=skin),
         "arm_b": B.limb(darken(skin, 0.3), 5.0, 4.0, hand=darken(skin, 0.3)),
     }}
-    H = Humanoid(f, (11, 24), (44, 42), (26, 24, 12), (11, 50), lean=10.0, shoulder=(0.36, 6), hips=0.2)
+    H = Humanoid(f, (10, 24), (34, 46), (24, 22, 12), (10, 48), lean=5.0, shoulder=(0.34, 6), hips=0.2)
     build_humanoid(rig, H, p)
     rig.slot("club", "hand_f", "club")
-    rig.attach("club", "club", part(rig, "club", 18, 44, (9, 41), B.club_up))
+    rig.attach("club", "club", part(rig, "club", 14, 44, (7, 41), B.club_up))
     add_front_arm(rig, H, p)
     fit_anchor(rig)
     idle(rig, f, 1.6, 4)
@@ -625,7 +625,7 @@ def dog():
                 "leg": B.limb(fur, 3.0, 2.4, foot=darken(fur, 0.1), claws=2),
                 "leg_b": B.limb(darken(fur, 0.35), 3.0, 2.4, foot=darken(fur, 0.4))}
 
-    bw, bh = 44, 22
+    bw, bh = 38, 22
     hip_y = 24
     rig.bone("root", None, 0, 0)
     rig.bone("body", "root", 0, hip_y + bh * 0.3)
