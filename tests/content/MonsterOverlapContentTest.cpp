@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +32,8 @@ constexpr float kSceneryW = 320, kSceneryH = 153;
 constexpr float kCell = 0.5f;        // points a raster cell
 constexpr double kMostHidden = 0.10; // of a figure's painted cells
 constexpr int kOpaque = 128;
+// The raster spans the scenery and a margin below and above it, in cells.
+constexpr int kRasterW = int(kSceneryW / kCell), kRasterH = int(2 * kSceneryH / kCell);
 
 // The painted cells of one figure, as drawn: every quad's area where the atlas page is opaque.
 class CoverageRenderer : public lx::NullRenderer {
@@ -59,12 +60,18 @@ class CoverageRenderer : public lx::NullRenderer {
                 float v = o.v + s * (a.v - o.v) + t * (b.v - o.v);
                 int x = std::clamp(int(u * page.width), 0, page.width - 1);
                 int y = std::clamp(int(v * page.height), 0, page.height - 1);
-                if (page.at(x, y)[3] >= kOpaque) cells.insert({cx, cy});
+                if (page.at(x, y)[3] < kOpaque) continue;
+                if (cx < 0 || cy < 0 || cx >= kRasterW || cy >= kRasterH) {
+                    ++outside;
+                    continue;
+                }
+                cells[size_t(cy) * kRasterW + size_t(cx)] = 1;
             }
         NullRenderer::submit(q, texture, state, blend);
     }
     const content::Pixels& page;
-    std::set<std::pair<int, int>> cells;
+    std::vector<uint8_t> cells = std::vector<uint8_t>(size_t(kRasterW) * kRasterH, 0);
+    size_t outside = 0;
 };
 
 class MonsterOverlapContentTest : public content::ShippedAtlases {
@@ -117,7 +124,7 @@ class MonsterOverlapContentTest : public content::ShippedAtlases {
             enemies.push_back(new Enemy(m, int(i)));
         }
         scenery->placeMonsters(&enemies, 0);
-        std::vector<std::set<std::pair<int, int>>> painted;
+        std::vector<std::vector<uint8_t>> painted;
         for (Enemy* e : enemies) {
             auto* sk = static_cast<lx::SkeletonNode*>(e->node);
             EXPECT_TRUE(sk->setAnimation(0, "idle", true));
@@ -125,6 +132,7 @@ class MonsterOverlapContentTest : public content::ShippedAtlases {
             e->node->setOpacity(255);
             CoverageRenderer drawn(page);
             e->node->visit(&drawn, lx::Affine::identity(), lx::Color4B(255, 255, 255, 255), false, false);
+            EXPECT_EQ(drawn.outside, 0u) << e->monster->name << " is drawn outside the scenery";
             painted.push_back(drawn.cells);
         }
         // The scenery draws by z-order, then in the order the figures were added.
@@ -134,15 +142,18 @@ class MonsterOverlapContentTest : public content::ShippedAtlases {
         };
         std::vector<double> shares;
         for (size_t i = 0; i < enemies.size(); ++i) {
-            size_t hidden = 0;
-            for (const auto& cell : painted[i])
+            size_t own = 0, hidden = 0;
+            for (size_t c = 0; c < painted[i].size(); ++c) {
+                if (!painted[i][c]) continue;
+                ++own;
                 for (size_t j = 0; j < enemies.size(); ++j)
-                    if (j != i && over(j, i) && painted[j].count(cell)) {
+                    if (j != i && over(j, i) && painted[j][c]) {
                         ++hidden;
                         break;
                     }
-            EXPECT_GT(painted[i].size(), 400u) << ids[i] << " draws almost nothing";
-            shares.push_back(painted[i].empty() ? 1.0 : double(hidden) / double(painted[i].size()));
+            }
+            EXPECT_GT(own, 400u) << ids[i] << " draws almost nothing";
+            shares.push_back(own ? double(hidden) / double(own) : 1.0);
         }
         for (Enemy* e : enemies) {
             e->node->removeFromParent();

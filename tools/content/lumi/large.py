@@ -14,6 +14,7 @@ import numpy as np
 
 from .canvas import Canvas, polygon, ellipse, glow, vgrad, grain, text, rounded_rect, noise_array, fill_stroke
 from .pack import write_png
+from . import sky as S
 from .palette import rgb, mix, lighten, darken, INK, PARCHMENT, PARCHMENT_DARK, CANDLE, BLOOD, GOLD, GOLD_DARK
 
 BG_W, BG_H = 960, 460
@@ -77,7 +78,7 @@ def ground(ctx, colour, seed, y=GROUND - 24):
     ctx.fill_preserve()
     ctx.save()
     ctx.clip()
-    grain(ctx, BG_W, BG_H, seed, 0.45, 6.0, density=1)
+    grain(ctx, BG_W, BG_H, seed, 0.3, 6.0, density=1)
     ctx.restore()
     ctx.new_path()
 
@@ -177,7 +178,7 @@ def arch_wall(ctx, y_top, y_bottom, arch_w, colour, seed, light=None):
     ctx.save()
     ctx.rectangle(0, y_top, BG_W, y_bottom - y_top)
     ctx.clip()
-    grain(ctx, BG_W, BG_H, seed, 0.35, 5.0, density=1)
+    grain(ctx, BG_W, BG_H, seed, 0.25, 5.0, density=1)
     ctx.restore()
 
 
@@ -190,8 +191,17 @@ def vignette(ctx, strength=0.55):
 
 
 def bg_graveyard1(ctx):
-    sky(ctx, (0x1A, 0x10, 0x22), (0x4A, 0x2A, 0x3A), (0x8A, 0x5A, 0x4A))
-    celestial(ctx, 250, 95, 34, (0xF0, 0xE2, 0xC0), 4)
+    S.banded(ctx, BG_W, GROUND, [(0, (0x14, 0x0C, 0x20)), (0.35, (0x2E, 0x1C, 0x36)), (0.7, (0x5A, 0x34, 0x44)),
+                                 (1, (0x8A, 0x5A, 0x4A))])
+    S.stars(ctx, 11, 140, (0, 0, BG_W, 230), fade_to=260)
+    S.moon(ctx, 330, 110, 34, (0xE8, 0xDA, 0xB8), (0xC8, 0xB0, 0xC8))
+    for k, (x, y, w, h) in enumerate(((260, 150, 260, 16), (610, 70, 300, 22), (790, 180, 240, 18))):
+        S.cloud(ctx, x, y, w, h, (0x5A, 0x44, 0x5E), (0xB8, 0xA4, 0xB8), (0x3A, 0x28, 0x40), 12 + k, light_dx=-0.5,
+                alpha=0.85)
+    S.streak(ctx, 180, 520, 124, 5, (0x8A, 0x74, 0x90), 0.6, 13)
+    S.birds(ctx, 14, 6, (420, 60, 620, 130), (0x14, 0x0A, 0x12), 5)
+    S.mountains(ctx, BG_W, 262, 70, 15, (0x2A, 0x1E, 0x34), (0x3E, 0x2E, 0x46), peaks=7)
+    S.skyline(ctx, 120, 330, 262, 16, (0x24, 0x18, 0x2A), lights=(0xE8, 0xA5, 0x3E), tall=70)
     ridge(ctx, 300, 40, 1, (0x2E, 0x1E, 0x2A))
     # a ruined chapel on the far hill
     ctx.set_source_rgba(*rgb((0x22, 0x14, 0x1E)))
@@ -219,8 +229,18 @@ def bg_graveyard1(ctx):
 
 
 def bg_forest(ctx):
-    sky(ctx, (0x2A, 0x2A, 0x3A), (0x8A, 0x6A, 0x4A), (0xE0, 0xA8, 0x60))
-    celestial(ctx, 560, 250, 40, (0xFF, 0xD0, 0x80), 5)
+    S.banded(ctx, BG_W, GROUND, [(0, (0x2A, 0x2C, 0x48)), (0.3, (0x5A, 0x4A, 0x5A)), (0.6, (0xB0, 0x7A, 0x5A)),
+                                 (1, (0xF0, 0xB8, 0x68))])
+    S.stars(ctx, 21, 30, (0, 0, BG_W, 70), fade_to=90)
+    S.halo(ctx, 560, 250, 200, (0xFF, 0xD8, 0x90), 0.5, 5)
+    S.rays(ctx, 560, 250, 50, 300, 8, (0xFF, 0xE0, 0xA0), 0.1, 27)
+    celestial(ctx, 560, 250, 40, (0xFF, 0xD0, 0x80), 3)
+    for k, (x, y, w, h) in enumerate(((300, 90, 320, 26), (700, 60, 340, 30), (520, 160, 260, 20), (140, 170, 220, 18),
+                                      (860, 150, 200, 18))):
+        S.cloud(ctx, x, y, w, h, (0x9A, 0x6A, 0x6A), (0xFF, 0xD4, 0x98), (0x6A, 0x4A, 0x5A), 28 + k, light_dx=0.4 if x < 560 else -0.4,
+                alpha=0.9)
+    S.birds(ctx, 29, 8, (360, 120, 520, 200), (0x3A, 0x2A, 0x2A), 5)
+    S.mountains(ctx, BG_W, 250, 80, 30, (0x7A, 0x5E, 0x5A), (0x9A, 0x7A, 0x6A), snow=(0xF0, 0xD8, 0xC0), peaks=6)
     for layer, (y, col) in enumerate(((300, (0x4A, 0x40, 0x3A)), (320, (0x32, 0x2C, 0x26)), (345, (0x1E, 0x1A, 0x14)))):
         rnd = random.Random(20 + layer)
         for k in range(40):
@@ -261,14 +281,60 @@ def bg_lab1(ctx):
             ctx.set_source_rgba(*rgb(mix((0x3A, 0x28, 0x20), (0x5A, 0x42, 0x34), shade - 0.7)))
             ctx.fill()
     grain(ctx, BG_W, BG_H, 31, 0.4, 5.0, density=1)
+    # the ceiling's beams, and lanterns hung from them on chains
+    for y, hgt in ((0, 26), (40, 14)):
+        ctx.rectangle(0, y, BG_W, hgt)
+        ctx.set_source(vgrad(y, y + hgt, [(0, (0x5A, 0x36, 0x20)), (1, (0x2A, 0x16, 0x0C))]))
+        ctx.fill()
+    for x in range(40, BG_W, 120):
+        ctx.rectangle(x, 0, 18, 60)
+        ctx.set_source(vgrad(0, 60, [(0, (0x4A, 0x2C, 0x1A)), (1, (0x22, 0x12, 0x0A))]))
+        ctx.fill()
+    for x, drop in ((360, 40), (60, 30), (900, 30)):
+        ctx.move_to(x, 54)
+        ctx.line_to(x, 54 + drop)
+        ctx.set_source_rgba(*rgb((0x1A, 0x10, 0x0A)))
+        ctx.set_line_width(1.5)
+        ctx.stroke()
+        y = 54 + drop
+        S.halo(ctx, x, y + 10, 46, CANDLE, 0.4, 4)
+        polygon(ctx, [(x - 8, y), (x + 8, y), (x + 10, y + 20), (x - 10, y + 20)])
+        ctx.set_source_rgba(*rgb((0xFF, 0xD0, 0x70)))
+        ctx.fill_preserve()
+        ctx.set_source_rgba(*rgb(INK))
+        ctx.set_line_width(2)
+        ctx.stroke()
+    # a star chart pinned between the shelves
+    ctx.arc(615, 120, 34, 0, 2 * math.pi)
+    ctx.set_source_rgba(*rgb(PARCHMENT_DARK))
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*rgb(INK))
+    ctx.set_line_width(2)
+    ctx.stroke()
+    for r in (26, 16):
+        ctx.arc(615, 120, r, 0, 2 * math.pi)
+        ctx.set_source_rgba(*rgb((0x6A, 0x44, 0x22), 0.8))
+        ctx.set_line_width(1)
+        ctx.stroke()
+    rnd = random.Random(34)
+    for k in range(12):
+        a, r = rnd.uniform(0, 6.28), rnd.uniform(4, 30)
+        ctx.arc(615 + math.cos(a) * r, 120 + math.sin(a) * r, 1.6, 0, 2 * math.pi)
+        ctx.set_source_rgba(*rgb((0x3A, 0x22, 0x10)))
+        ctx.fill()
     # window with moonlight
     ctx.move_to(430, 330)
     ctx.line_to(430, 120)
     ctx.arc(480, 120, 50, math.pi, 0)
     ctx.line_to(530, 330)
     ctx.close_path()
-    ctx.set_source(vgrad(70, 330, [(0, (0x30, 0x3A, 0x60)), (1, (0x60, 0x5A, 0x7A))]))
+    ctx.set_source(vgrad(70, 330, [(0, (0x1A, 0x22, 0x48)), (1, (0x50, 0x4A, 0x72))]))
     ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    S.stars(ctx, 35, 40, (430, 70, 530, 300), fade_to=330)
+    S.moon(ctx, 505, 130, 14, (0xE8, 0xE8, 0xF0), (0x9A, 0x9A, 0xC8), craters=False)
+    ctx.restore()
     ctx.set_source_rgba(*rgb(INK))
     ctx.set_line_width(8)
     ctx.stroke()
@@ -311,8 +377,39 @@ def bg_lab1(ctx):
 
 
 def bg_arena(ctx):
-    sky(ctx, (0x2A, 0x14, 0x18), (0x7A, 0x3A, 0x2A), (0xC8, 0x7A, 0x4A))
+    # dusk over the games: a banded sunset, cloud banks lit from the sun behind the far stand, the town
+    # beyond the walls, pennants on the rim
+    S.banded(ctx, BG_W, GROUND, [(0, (0x2A, 0x12, 0x22)), (0.3, (0x5A, 0x22, 0x2E)), (0.55, (0xA8, 0x4A, 0x32)),
+                                 (0.75, (0xE0, 0x8A, 0x48)), (1, (0xF0, 0xB8, 0x6A))])
+    S.stars(ctx, 40, 40, (0, 0, BG_W, 90), fade_to=110)
+    S.halo(ctx, 480, 200, 300, (0xFF, 0xC8, 0x80), 0.4, 5)
+    S.rays(ctx, 480, 200, 40, 330, 9, (0xFF, 0xD8, 0x90), 0.12, 45)
+    for k, (x, y, w, h) in enumerate(((170, 62, 300, 34), (620, 48, 360, 40), (400, 104, 260, 26), (820, 118, 220, 24),
+                                      (90, 130, 200, 22))):
+        S.cloud(ctx, x, y, w, h, (0xB8, 0x5E, 0x52), (0xFF, 0xCC, 0x8C), (0x86, 0x3C, 0x46), 46 + k,
+                light_dx=0.3 if x < 480 else -0.3, alpha=0.92)
+    for k, y in enumerate((146, 158, 170)):
+        S.streak(ctx, 120 + k * 90, 520 + k * 120, y, 4, (0xFF, 0xC8, 0x88), 0.5, 47 + k)
+    S.birds(ctx, 48, 7, (560, 70, 760, 120), (0x3A, 0x16, 0x1E))
+    S.skyline(ctx, -10, BG_W + 10, 156, 49, (0x5A, 0x2E, 0x2E), lights=(0xFF, 0xC0, 0x60), tall=55)
     arch_wall(ctx, 150, 340, 120, (0x6A, 0x4E, 0x3A), 41)
+    # the rim of the far stand: a cornice and poles with pennants streaming in the evening wind
+    ctx.rectangle(0, 144, BG_W, 10)
+    ctx.set_source(vgrad(144, 154, [(0, (0x9A, 0x76, 0x58)), (1, (0x4A, 0x34, 0x28))]))
+    ctx.fill()
+    for i, x in enumerate((90, 330, 630, 870)):
+        ctx.rectangle(x - 1.5, 96, 3, 50)
+        ctx.set_source_rgba(*rgb((0x2A, 0x18, 0x10)))
+        ctx.fill()
+        colour = (0xC8, 0x2A, 0x20) if i % 2 == 0 else (0xE8, 0xB8, 0x4A)
+        ctx.move_to(x + 1.5, 98)
+        ctx.curve_to(x + 14, 96, x + 22, 104, x + 34, 100)
+        ctx.line_to(x + 26, 106)
+        ctx.line_to(x + 34, 113)
+        ctx.curve_to(x + 22, 116, x + 14, 110, x + 1.5, 114)
+        ctx.close_path()
+        ctx.set_source(vgrad(96, 116, [(0, lighten(colour, 0.2)), (1, darken(colour, 0.35))]))
+        ctx.fill()
     arch_wall(ctx, 230, 360, 90, (0x5A, 0x40, 0x30), 42)
     for x in (200, 480, 760):
         ctx.rectangle(x - 16, 160, 32, 90)
@@ -320,6 +417,9 @@ def bg_arena(ctx):
         ctx.fill()
         polygon(ctx, [(x - 16, 250), (x, 236), (x + 16, 250)])
         ctx.set_source_rgba(*rgb((0x5A, 0x40, 0x30)))
+        ctx.fill()
+        ctx.arc(x, 190, 8, 0, 2 * math.pi)
+        ctx.set_source_rgba(*rgb(GOLD, 0.85))
         ctx.fill()
     for x in (270, 420, 560, 700):
         torch(ctx, x, 300, 0.9)
@@ -329,8 +429,16 @@ def bg_arena(ctx):
 
 
 def bg_castle(ctx):
-    sky(ctx, (0x12, 0x12, 0x26), (0x32, 0x2A, 0x44), (0x6A, 0x4A, 0x4A))
-    celestial(ctx, 760, 90, 26, (0xE8, 0xE8, 0xF0), 4)
+    S.banded(ctx, BG_W, GROUND, [(0, (0x0C, 0x0E, 0x22)), (0.4, (0x1E, 0x1E, 0x3A)), (0.75, (0x3A, 0x2E, 0x4A)),
+                                 (1, (0x6A, 0x4A, 0x4A))])
+    S.stars(ctx, 54, 220, (0, 0, BG_W, 260), fade_to=300, bright=0.1)
+    S.moon(ctx, 640, 96, 30, (0xE4, 0xE4, 0xEE), (0x9A, 0x9A, 0xC8))
+    for k, (x, y, w, h) in enumerate(((700, 130, 280, 16), (260, 80, 300, 20), (420, 200, 220, 14))):
+        S.cloud(ctx, x, y, w, h, (0x3E, 0x3C, 0x5E), (0xA8, 0xA8, 0xC8), (0x28, 0x26, 0x44), 55 + k, light_dx=0.5 if x < 640 else -0.5,
+                alpha=0.85)
+    S.streak(ctx, 80, 420, 150, 4, (0x5A, 0x58, 0x80), 0.6, 56)
+    S.birds(ctx, 57, 7, (320, 40, 560, 110), (0x0A, 0x0A, 0x16), 5)
+    S.mountains(ctx, BG_W, 270, 90, 58, (0x1E, 0x1A, 0x30), (0x34, 0x30, 0x4C), snow=(0x9A, 0x9A, 0xB8), peaks=6)
     ridge(ctx, 320, 30, 51, (0x24, 0x1C, 0x28))
     col = (0x2C, 0x22, 0x2A)
     ctx.set_source_rgba(*rgb(col))
@@ -361,6 +469,24 @@ def bg_cave(ctx):
     ctx.set_source(vgrad(0, BG_H, [(0, (0x10, 0x0A, 0x10)), (0.5, (0x2A, 0x1E, 0x26)), (1, (0x18, 0x10, 0x12))]))
     ctx.fill()
     glow(ctx, 480, 260, 320, (0x4A, 0x6A, 0x8A), 0.35)
+    rnd = random.Random(68)
+    for k in range(34):
+        x = rnd.uniform(0, BG_W)
+        w = rnd.uniform(12, 34)
+        h = rnd.uniform(50, 170)
+        polygon(ctx, [(x - w / 2, 0), (x + w / 2, 0), (x + rnd.uniform(-3, 3), h)])
+        ctx.set_source_rgba(*rgb((0x2A, 0x22, 0x2E)))
+        ctx.fill()
+    for k in range(9):
+        x, y = rnd.uniform(140, 820), rnd.uniform(10, 70)
+        colour = (0x6A, 0xD8, 0xE0) if k % 2 else (0xB8, 0x6A, 0xE0)
+        S.halo(ctx, x, y, 30, colour, 0.35, 3)
+        for j in range(3):
+            a = math.pi / 2 + (j - 1) * 0.4
+            ln = 16 - abs(j - 1) * 5
+            polygon(ctx, [(x - 3 + j * 3, y), (x + math.cos(a) * ln, y + math.sin(a) * ln), (x + 3 + j * 3, y)])
+            ctx.set_source_rgba(*rgb(lighten(colour, 0.3)))
+            ctx.fill()
     rnd = random.Random(61)
     ctx.set_source_rgba(*rgb((0x0C, 0x08, 0x0C)))
     for k in range(26):
@@ -374,11 +500,13 @@ def bg_cave(ctx):
     ctx.curve_to(390, 220, 440, 180, 480, 180)
     ctx.curve_to(520, 180, 570, 220, 580, 330)
     ctx.close_path()
-    ctx.set_source(vgrad(180, 330, [(0, (0x44, 0x50, 0x5E)), (1, (0x26, 0x2A, 0x32))]))
+    ctx.set_source(vgrad(180, 330, [(0, (0x2A, 0x34, 0x50)), (0.6, (0x44, 0x50, 0x66)), (1, (0x6A, 0x6A, 0x70))]))
     ctx.fill_preserve()
     ctx.save()
     ctx.clip()
-    grain(ctx, BG_W, BG_H, 65, 0.4, 6.0, density=1)
+    S.stars(ctx, 66, 40, (380, 180, 580, 300), fade_to=320)
+    S.moon(ctx, 520, 222, 12, (0xE0, 0xE4, 0xF0), (0x8A, 0x9A, 0xC0), craters=False)
+    S.mountains(ctx, BG_W, 300, 30, 67, (0x2A, 0x2C, 0x3A), (0x3A, 0x3E, 0x50), peaks=12)
     ctx.restore()
     ctx.new_path()
     glow(ctx, 480, 240, 120, (0x6A, 0x7A, 0x90), 0.25)
@@ -414,8 +542,16 @@ def bg_cave(ctx):
 
 
 def bg_swamp(ctx):
-    sky(ctx, (0x1A, 0x22, 0x1E), (0x3A, 0x4A, 0x34), (0x7A, 0x8A, 0x5A))
-    celestial(ctx, 620, 140, 30, (0xD8, 0xE0, 0xB0), 4)
+    S.banded(ctx, BG_W, GROUND, [(0, (0x10, 0x1A, 0x1A)), (0.35, (0x22, 0x34, 0x2C)), (0.7, (0x44, 0x58, 0x3C)),
+                                 (1, (0x7A, 0x8A, 0x5A))])
+    S.stars(ctx, 79, 90, (0, 0, BG_W, 170), colour=(0xE0, 0xF0, 0xC8), fade_to=200)
+    S.moon(ctx, 580, 130, 30, (0xD8, 0xE0, 0xB0), (0x9A, 0xB8, 0x8A))
+    for k, (x, y, w, h) in enumerate(((380, 90, 300, 20), (760, 170, 260, 18), (220, 190, 220, 16))):
+        S.cloud(ctx, x, y, w, h, (0x4A, 0x5E, 0x4A), (0xA8, 0xC0, 0x98), (0x2E, 0x3E, 0x34), 80 + k, light_dx=0.5 if x < 580 else -0.5,
+                alpha=0.8)
+    S.streak(ctx, 440, 820, 150, 4, (0x8A, 0xA0, 0x7A), 0.5, 84)
+    S.birds(ctx, 85, 5, (640, 60, 820, 120), (0x0E, 0x16, 0x12), 6)
+    S.mountains(ctx, BG_W, 280, 50, 86, (0x26, 0x34, 0x2C), (0x36, 0x46, 0x38), peaks=8)
     ridge(ctx, 300, 25, 71, (0x2A, 0x34, 0x26))
     fog(ctx, 250, 100, (0xA0, 0xC0, 0x90), 0.5, 72)
     for x, h, s in ((120, 300, 73), (380, 200, 74), (700, 240, 75), (880, 280, 76)):
@@ -431,12 +567,22 @@ def bg_swamp(ctx):
         ctx.set_line_width(2)
         ctx.stroke()
     ground(ctx, (0x34, 0x36, 0x20), 77, GROUND - 8)
+    rnd = random.Random(87)
+    for k in range(14):
+        S.halo(ctx, rnd.uniform(150, 810), rnd.uniform(200, 330), rnd.uniform(5, 9), (0xC8, 0xFF, 0xB0), 0.7, 3)
     fog(ctx, 320, 90, (0xB0, 0xD0, 0xA0), 0.4, 78)
     vignette(ctx)
 
 
 def bg_volcano(ctx):
-    sky(ctx, (0x1A, 0x08, 0x08), (0x5A, 0x1A, 0x10), (0xC0, 0x4A, 0x1A))
+    S.banded(ctx, BG_W, GROUND, [(0, (0x14, 0x06, 0x08)), (0.35, (0x3A, 0x10, 0x10)), (0.7, (0x7A, 0x26, 0x14)),
+                                 (1, (0xC0, 0x4A, 0x1A))])
+    S.halo(ctx, 475, 115, 260, (0xFF, 0x6A, 0x20), 0.35, 5)
+    for k, (x, y, w, h) in enumerate(((250, 70, 340, 30), (720, 60, 360, 32), (470, 30, 300, 28), (130, 150, 220, 20),
+                                      (840, 160, 220, 20))):
+        S.cloud(ctx, x, y, w, h, (0x4A, 0x22, 0x1E), (0xE0, 0x6A, 0x30), (0x2A, 0x12, 0x12), 88 + k, light_dx=0.0,
+                alpha=0.92)
+    S.mountains(ctx, BG_W, 300, 90, 89, (0x2A, 0x10, 0x0E), (0x4A, 0x1A, 0x12), peaks=5)
     polygon(ctx, [(260, 330), (430, 120), (520, 120), (700, 330)])
     ctx.set_source(vgrad(120, 330, [(0, (0x3A, 0x18, 0x14)), (1, (0x1A, 0x0A, 0x08))]))
     ctx.fill()
@@ -463,6 +609,12 @@ def bg_volcano(ctx):
         ctx.set_line_width(3)
         ctx.stroke()
     fog(ctx, 320, 80, (0xE0, 0x70, 0x40), 0.3, 84)
+    rnd = random.Random(90)
+    for k in range(40):
+        x, y = rnd.uniform(300, 660), rnd.uniform(10, 240)
+        ctx.arc(x, y, rnd.uniform(0.8, 2.0), 0, 2 * math.pi)
+        ctx.set_source_rgba(*rgb((0xFF, 0xB0, 0x50), rnd.uniform(0.5, 0.9)))
+        ctx.fill()
     vignette(ctx)
 
 
