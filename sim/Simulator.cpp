@@ -21,7 +21,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -72,28 +71,19 @@ std::vector<const RoundDef*> roadTo(const RoundDef& level) {
 } // namespace
 
 bool Simulator::open(const std::string& resourceRoot, long firstSeed) {
-    // Progress is written at the end of every frame that changed it, each write synced: in memory where
-    // the machine offers a memory file system, since nothing here needs to survive the run.
-    std::error_code noShm;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", noShm)
-                                     ? "/dev/shm"
-                                     : std::filesystem::temp_directory_path();
-    std::string folder = (base / "lumivex-sim-XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        std::perror("lumivex-sim: mkdtemp");
-        return false;
-    }
-    dataDir_ = folder;
     lx::FileReader::get()->setResourceRoot(resourceRoot);
     lx::setSeedOverride(firstSeed);
     lx::Director* director = lx::Director::get();
     director->reset();
     director->setFrameSize(lx::Size(kFrameWidth, kFrameHeight));
     director->setRenderer(nullptr);
-    lx::UserSettings::get()->open(dataDir_);
+    // The settings are never opened on a data folder, so the progress the plays make stays in memory,
+    // as a new player's would start: nothing here needs to survive the run.
+    lx::UserSettings::get()->resetForTests();
     app = std::make_unique<LumivexApp>();
     if (!app->onLaunched()) return false;
-    // Displays take no time, and no tutorial stops the board: the player has seen it.
+    // What displays remain (dialogs, screen changes) take no time, and no tutorial stops the board:
+    // the player has seen it.
     director->setDisplaySpeed(lx::Director::kSpeedInstant);
     TutorialHook::install([](int) { return false; }, [] { return 0; });
     return battle() && battle()->getGrid() && GameController::get();
@@ -102,8 +92,10 @@ bool Simulator::open(const std::string& resourceRoot, long firstSeed) {
 void Simulator::close() {
     lx::Director::get()->reset();
     app.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
+}
+
+void Simulator::applyDisplayMode() {
+    battle()->setSkipsDisplays(!showDisplays_);
 }
 
 void Simulator::prepareNewPlayer() {
@@ -139,6 +131,7 @@ bool Simulator::startLevel(const std::string& name, long seed) {
     if (!level) return false;
     controller->setState(kState_Map);
     if (!settle()) return false;
+    applyDisplayMode();
     reseed(seed);
     controller->startRound(level);
     return true;
@@ -148,6 +141,7 @@ bool Simulator::startArena(long seed) {
     GameController* controller = GameController::get();
     controller->setState(kState_Map);
     if (!settle()) return false;
+    applyDisplayMode();
     reseed(seed);
     controller->setState(kState_Arena);
     return true;
@@ -156,6 +150,7 @@ bool Simulator::startArena(long seed) {
 bool Simulator::settle() {
     lx::Director* director = lx::Director::get();
     for (int ticks = 0; ticks < kSettleLimitTicks; ++ticks) {
+        battle()->finishSkippedDisplays();
         bool busy = director->getActionManager()->anyFiniteRunning() ||
                     director->getScheduler()->anyBusy(lx::ClockPass{}) ||
                     !lx::Automation::busyReasons().empty();

@@ -1,6 +1,7 @@
 // Plays battles over the real rules, catalogues and battle screen, with no window, no GL and no
-// display time: the engine runs without a renderer and the battle's displays at the instant speed, so
-// every rule, every random draw (display draws included) and their order are the game's own.
+// display time: the engine runs without a renderer and the battle skips its displays (Game.h), so
+// every rule, every random draw (display draws included) and their order are the game's own. With
+// showDisplays the displays run instead, at the instant speed: the same game, only slower.
 //
 // A play with seed S is the game a player gets with `lumivex --seed S` going from the map straight
 // to that level (the runner's `start LEVEL`) or into the arena, with the same progress saved.
@@ -27,6 +28,8 @@ class Simulator {
     // Brings the engine and the game up in a data folder of its own; false after a diagnostic.
     bool open(const std::string& resourceRoot, long firstSeed);
     void close();
+    // Takes effect from the next level or arena run started.
+    void showDisplays(bool on) { showDisplays_ = on; }
 
     // The progress a player has when `level` opens: every level it depends on won, their rewards
     // learnt and equipped in the order learnt.
@@ -58,6 +61,7 @@ class Simulator {
 
   private:
     void reseed(long seed);
+    void applyDisplayMode();
     PlayResult playBattle(BotKind bot, int arenaStages);
-    std::string dataDir_;
+    bool showDisplays_ = false;
 };

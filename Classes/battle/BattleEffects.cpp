@@ -2,6 +2,7 @@
 // ground cracks, the wizard's casting gesture and a character's reaction to a hit once it is shown.
 #include "battle/Character.h"
 #include "battle/Game.h"
+#include "board/Grid.h"
 #include "presentation/BasicAnim.h"
 #include "presentation/BasicProjectile.h"
 #include "presentation/GameScenery.h"
@@ -45,6 +46,30 @@ void Game::actionQueued() {
 void Game::clearActionQueue() {
     pendingCount = 0;
     pendingActions.clear();
+    skippedEnds.clear();
+}
+
+void Game::afterDisplay(lx::Node* host, double seconds, std::function<void()> f) {
+    if (skipDisplays) {
+        skippedEnds.push_back(std::move(f));
+        return;
+    }
+    host->runAction(lx::act::sequence({lx::act::delay(seconds), lx::act::call(std::move(f))}));
+}
+
+void Game::setSkipsDisplays(bool on) {
+    skipDisplays = on;
+    grid->setSkipsDisplays(on);
+}
+
+bool Game::finishSkippedDisplays() {
+    bool any = !skippedEnds.empty();
+    while (!skippedEnds.empty()) {
+        std::function<void()> end = std::move(skippedEnds.front());
+        skippedEnds.pop_front();
+        end();
+    }
+    return any;
 }
 
 void Game::actionDone() {
@@ -66,14 +91,13 @@ void Game::onDamageTarget(Character* c, bool queued) {
         } else if (queued && scenery) {
             actionQueued();
             double d = c->die() + kDeathGrace;
-            scenery->runAction(
-                lx::act::sequence({lx::act::delay(d), lx::act::call([this] { actionDone(); })}));
+            afterDisplay(scenery, d, [this] { actionDone(); });
         } else {
             c->die();
         }
         return;
     }
-    lx::SkeletonNode* sk = c->skeleton();
+    lx::SkeletonNode* sk = skipDisplays ? nullptr : c->skeleton();
     if (!sk) return;
     if (c == wizard) {
         Buff* court = wizard->getBuffByType(kBuffType_KingsCourt);
@@ -117,19 +141,18 @@ void Game::launchProjectile(Character* source, Character* target, int damage, in
     lx::Node* stage = scenery ? static_cast<lx::Node*>(scenery) : this;
     if (source == wizard) {
         double gesture = 0;
-        if (lx::SkeletonNode* sk = wizard->skeleton()) {
+        if (lx::SkeletonNode* sk = skipDisplays ? nullptr : wizard->skeleton()) {
             const char* pose = kind == kProjectileType_Anvil || kind == kProjectileType_Earth
                                    ? "spell_aura"
                                    : "spell_projectile";
             sk->setAnimation(0, pose, false);
             gesture = sk->getAnimationDuration(pose);
         }
-        if (kind == kProjectileType_Dart)
+        if (kind == kProjectileType_Dart && !skipDisplays)
             stage->runAction(lx::act::sequence({lx::act::delay(kWhistleDelay), lx::act::call([] {
                                                     SoundManager::get()->playEffect(kSoundEffect_SWhistle);
                                                 })}));
-        stage->runAction(
-            lx::act::sequence({lx::act::delay(gesture), lx::act::call([this] { actionDone(); })}));
+        afterDisplay(stage, gesture, [this] { actionDone(); });
         actionQueued();
     }
     auto arrive = [this, target, damage, kind, onHit, end] {
@@ -144,6 +167,10 @@ void Game::launchProjectile(Character* source, Character* target, int damage, in
         actionDone();
     };
     actionQueued();
+    if (skipDisplays) {
+        afterDisplay(stage, 0, arrive);
+        return;
+    }
     stage->runAction(lx::act::sequence(
         {lx::act::delay(kLaunchDelay), lx::act::call([stage, kind, end, from, to, size, arrive] {
              BasicProjectile* shot =
@@ -169,9 +196,22 @@ void Game::showLightning(Character* target, int damage) {
     float y = (scenery ? scenery->getContentSize().height : 0) - 70 * s;
     runPendingAction([this, target, damage, x, y, s] {
         SoundManager::get()->playEffect(kSoundEffect_SZap);
+        long variant = lrand48() % 3;
+        auto hit = [this, target, damage] {
+            target->damageEffect(damage, kColor_DamageText);
+            onDamageTarget(target, false);
+            updateHealthBars();
+        };
+        actionQueued();
+        if (skipDisplays) {
+            // The bolt strikes before its frames end.
+            afterDisplay(this, 0, hit);
+            afterDisplay(this, 0, [this] { actionDone(); });
+            return;
+        }
         lx::Action* done = lx::act::call([this] { actionDone(); });
         BasicAnim* strike = nullptr;
-        switch (lrand48() % 3) {
+        switch (variant) {
         case 0:
             strike = lx::createObject<AnimLightning1>(lx::Vec2(x, y), s, done, kAnimType_OnceThenRemove);
             break;
@@ -182,12 +222,6 @@ void Game::showLightning(Character* target, int damage) {
             strike = lx::createObject<AnimLightning3>(lx::Vec2(x, y), s, done, kAnimType_OnceThenRemove);
             break;
         }
-        auto hit = [this, target, damage] {
-            target->damageEffect(damage, kColor_DamageText);
-            onDamageTarget(target, false);
-            updateHealthBars();
-        };
-        actionQueued();
         if (!strike || !scenery) {
             hit();
             actionDone();
@@ -202,6 +236,10 @@ void Game::makeMeteor(float x, float y, float delay) {
     actionQueued();
     if (!scenery) {
         actionDone();
+        return;
+    }
+    if (skipDisplays) {
+        afterDisplay(scenery, delay, [this] { actionDone(); });
         return;
     }
     float s = scenery->scale;
@@ -221,7 +259,9 @@ void Game::makeMeteor(float x, float y, float delay) {
 
 void Game::makeCracks(Character* c) {
     if (!scenery) return;
-    lx::Sprite* cracks = LoadSprite(CracksFrameName(static_cast<int>(lrand48() % kCracksFrameCount) + 1));
+    int frame = static_cast<int>(lrand48() % kCracksFrameCount) + 1;
+    if (skipDisplays) return;
+    lx::Sprite* cracks = LoadSprite(CracksFrameName(frame));
     if (!cracks) return;
     cracks->setScale(scenery->scale);
     cracks->setPosition(c->node->getPosition());
@@ -238,10 +278,10 @@ void Game::showAnimation(BasicAnim* anim, int z) {
 
 void Game::wizardBashAnimationByQueue() {
     runPendingAction([this] {
-        if (lx::SkeletonNode* sk = wizard->skeleton()) sk->setAnimation(0, "spell_aura", false);
+        if (lx::SkeletonNode* sk = skipDisplays ? nullptr : wizard->skeleton())
+            sk->setAnimation(0, "spell_aura", false);
         actionQueued();
-        wizard->node->runAction(
-            lx::act::sequence({lx::act::delay(kBashSeconds), lx::act::call([this] { actionDone(); })}));
+        afterDisplay(wizard->node, kBashSeconds, [this] { actionDone(); });
     });
 }
 
@@ -259,5 +299,5 @@ void Game::showPoison(const std::vector<Enemy*>& poisoned) {
         tick();
         return;
     }
-    scenery->runAction(lx::act::sequence({lx::act::delay(0.2), lx::act::call(tick)}));
+    afterDisplay(scenery, 0.2, tick);
 }

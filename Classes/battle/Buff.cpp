@@ -213,7 +213,7 @@ Buff::~Buff() {
 
 void Buff::apply(Character* c) {
     applied = true;
-    _apply(c);
+    if (!CharacterView::displaysSkipped()) _apply(c);
     if (removePending) remove(c, deleteOnRemove);
 }
 
@@ -223,7 +223,7 @@ void Buff::remove(Character* c, bool deleteAfter) {
         deleteOnRemove = deleteAfter;
         return;
     }
-    _remove(c);
+    if (!CharacterView::displaysSkipped()) _remove(c);
     if (deleteAfter) delete this;
 }
 

@@ -77,7 +77,7 @@ void Character::tickBuffs() {
 }
 
 void Character::updateBuffs() {
-    if (!buffRow) return;
+    if (!buffRow || CharacterView::displaysSkipped()) return;
     buffRow->removeAllChildren();
     // Centred on the row as if every buff had an icon, so icons keep their place as buffs come and go.
     float x = (kBuffIconSpacing * buffs.size() - 10) * 0.5f;
@@ -127,7 +127,7 @@ void Character::damageEffect(int amount, lx::Color3B colour) {
 }
 
 void Character::flash(lx::Color3B colour) {
-    if (!node || !FlashAllowed(node)) return;
+    if (!node || CharacterView::displaysSkipped() || !FlashAllowed(node)) return;
     lx::Color3B was = node->getColor();
     node->runAction(lx::act::sequence({lx::act::easeIn(lx::act::tintTo(0.2, colour), 0.5f),
                                        lx::act::easeOut(lx::act::tintTo(0.2, was), 0.5f)}));
@@ -137,7 +137,8 @@ float Character::die() {
     // At the instant display speed the frame that follows still shows who fell.
     lx::Director::get()->showResult();
     float length = 0;
-    if (lx::SkeletonNode* sk = skeleton()) {
+    lx::SkeletonNode* sk = CharacterView::displaysSkipped() ? nullptr : skeleton();
+    if (sk) {
         sk->addAnimation(0, "die", false, 0);
         length = sk->getEndTime(0);
     }

@@ -115,6 +115,10 @@ class CharacterView {
     virtual void updateHealthBars() = 0;
     // The scale the battle's figures are drawn at.
     virtual float figureScale() const = 0;
+    // True while nothing of the battle is shown (the simulator): characters and buffs keep their
+    // values and make their random draws, but move, flash and animate nothing.
+    virtual bool skipsDisplays() const = 0;
+    static bool displaysSkipped() { return installed && installed->skipsDisplays(); }
 
     static void install(CharacterView* view) { installed = view; }
     static CharacterView* get() { return installed; }

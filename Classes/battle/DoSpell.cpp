@@ -92,6 +92,7 @@ void bash(const Cast& c) {
 }
 
 void pose(const Cast& c, const char* animation) {
+    if (c.game->skipsDisplays()) return;
     Wizard* wizard = c.wizard;
     c.show([wizard, animation] {
         if (lx::SkeletonNode* sk = wizard->skeleton()) sk->setAnimation(0, animation, false);
@@ -129,7 +130,9 @@ void healDisplay(const Cast& c, const char* sound, int heal, bool showHeal) {
         float w = wizard->node->getScale();
         lx::Vec2 at = wizard->node->getPosition() + lx::Vec2(118 * w, 384 * w);
         auto sparkle = [game, wizard, at, sound, heal, showHeal] {
-            AnimHeal* anim = AnimHeal::create(at, 1.0f, lx::act::call([game] { game->actionDone(); }));
+            AnimHeal* anim = game->skipsDisplays()
+                                 ? nullptr
+                                 : AnimHeal::create(at, 1.0f, lx::act::call([game] { game->actionDone(); }));
             SoundManager::get()->playEffect(sound);
             if (showHeal) wizard->showHeal(heal, kColor_HealText);
             if (anim && game->getScenery())
@@ -141,7 +144,7 @@ void healDisplay(const Cast& c, const char* sound, int heal, bool showHeal) {
             sparkle();
             return;
         }
-        game->getScenery()->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(sparkle)}));
+        game->afterDisplay(game->getScenery(), 1.0 / 3, sparkle);
     });
 }
 
@@ -239,7 +242,7 @@ void mudShield(const Cast& c) {
     Game* game = c.game;
     Wizard* wizard = c.wizard;
     c.show([game, wizard, shield] {
-        if (lx::Sprite* picture = shield->iconSprite) {
+        if (lx::Sprite* picture = game->skipsDisplays() ? nullptr : shield->iconSprite) {
             lx::Vec2 at = wizard->node->getPosition() + lx::Vec2(75, 0);
             if (game->getScenery()) at += game->getScenery()->getPosition();
             picture->setPosition(at);
@@ -264,15 +267,18 @@ void erupt(Game* game, Wizard* wizard, float v) {
     float w = wizard->node->getScale();
     lx::Vec2 at = wizard->node->getPosition() + lx::Vec2(118 * w, 384 * w);
     auto eruption = [game, at] {
-        AnimFire* fire = lx::createObject<AnimFire>(at, 1.0f, lx::act::call([game] { game->actionDone(); }),
-                                                    kAnimType_OnceThenRemove);
+        AnimFire* fire =
+            game->skipsDisplays()
+                ? nullptr
+                : lx::createObject<AnimFire>(at, 1.0f, lx::act::call([game] { game->actionDone(); }),
+                                             kAnimType_OnceThenRemove);
         if (fire && game->getScenery())
             game->showAnimation(fire);
         else
             game->actionDone();
     };
     if (game->getScenery())
-        game->getScenery()->runAction(lx::act::sequence({lx::act::delay(1.0 / 3), lx::act::call(eruption)}));
+        game->afterDisplay(game->getScenery(), 1.0 / 3, eruption);
     else
         eruption();
     float width = game->getScenery() ? game->getScenery()->getBoundingBox().size.width : 0;
@@ -474,7 +480,7 @@ const SpellEffect kEffects[] = {
                  game->onDamageTarget(e, false);
              }
              game->updateHealthBars();
-             BreathDisplay::show(game->getScenery(), wizard->node, figures);
+             if (!game->skipsDisplays()) BreathDisplay::show(game->getScenery(), wizard->node, figures);
          });
      },
      Ending::Aura},
@@ -514,7 +520,7 @@ const SpellEffect kEffects[] = {
 // A white flash over the spell's tile in the side column.
 void flashTile(Game* game, Spell* spell) {
     lx::Node* icon = spell->getIcon();
-    if (!icon || !FlashAllowed(icon)) return;
+    if (!icon || game->skipsDisplays() || !FlashAllowed(icon)) return;
     float s = game->getLayout().scale;
     lx::ColorLayer* flash = lx::ColorLayer::create(lx::Color4B(255, 255, 255, 255), 30 * s, 44 * s);
     if (!flash) return;

@@ -56,7 +56,7 @@ void Game::enemyDoTurn() {
         enemy->attackClock = enemy->monster->attackFrequency;
         anyActed = true;
     }
-    if (hud) hud->updateAttackClocks();
+    if (hud && !skipDisplays) hud->updateAttackClocks();
     if (round && round->isArena) saveArenaState();
     if (!anyActed)
         attemptSetState(kGameState_WizardTurn);
@@ -92,7 +92,8 @@ void Game::enemyStrikes(Enemy* enemy, bool phased) {
     if (patient) {
         patient->health += amount;
         runPendingAction([this, enemy, patient, amount, animation] {
-            if (lx::SkeletonNode* sk = enemy->skeleton()) sk->addAnimation(0, animation, false);
+            if (lx::SkeletonNode* sk = skipDisplays ? nullptr : enemy->skeleton())
+                sk->addAnimation(0, animation, false);
             showHealing(patient, amount);
         });
         return;
@@ -101,6 +102,12 @@ void Game::enemyStrikes(Enemy* enemy, bool phased) {
         Hit hit = wizard->takeHit(amount, kHitDefence_Phasing | kHitDefence_MudShield);
         runPendingAction([this, enemy, amount, hit, animation] {
             actionQueued();
+            if (skipDisplays) {
+                // The blow lands halfway through the walk.
+                afterDisplay(this, 0, [this, enemy, amount, hit] { showMelee(enemy, amount, hit); });
+                afterDisplay(this, 0, [this] { actionDone(); });
+                return;
+            }
             lx::Vec2 home = enemy->node->getPosition();
             lx::Vec2 melee = layout.meleePoint;
             double t = (home.x - melee.x) * 0.5 / 120;
@@ -123,7 +130,8 @@ void Game::enemyStrikes(Enemy* enemy, bool phased) {
     Hit hit = wizard->takeHit(amount, phased ? kHitDefence_None : kHitDefence_MudShield);
     int kind = projectileForAttack(attack->type);
     runPendingAction([this, enemy, amount, kind, hit, animation] {
-        if (lx::SkeletonNode* sk = enemy->skeleton()) sk->addAnimation(0, animation, false);
+        if (lx::SkeletonNode* sk = skipDisplays ? nullptr : enemy->skeleton())
+            sk->addAnimation(0, animation, false);
         if (hit == Hit::Absorbed) {
             showShot(enemy, wizard, amount, kind, nullptr, Hit::Absorbed);
             return;
@@ -139,7 +147,7 @@ void Game::showMelee(Enemy* enemy, int amount, Hit hit) {
     SoundManager::get()->playEffect(enemy->isAnimal ? kSoundEffect_Bite : kSoundEffect_Thwack);
     if (hit == Hit::Absorbed) return;
     wizard->damageEffect(amount, kColor_DamageText);
-    if (showsHitPose(wizard))
+    if (showsHitPose(wizard) && !skipDisplays)
         if (lx::SkeletonNode* sk = wizard->skeleton()) sk->setAnimation(0, "hit", false);
     updateHealthBars();
 }
@@ -150,9 +158,9 @@ void Game::showHealing(Enemy* patient, int amount) {
         patient->heal(amount, kColor_HealText, false);
         return;
     }
-    scenery->runAction(lx::act::sequence({lx::act::delay(0.6), lx::act::call([patient, amount] {
-                                              // The early, uncapped rise is taken back and healed properly.
-                                              patient->health -= amount;
-                                              patient->heal(amount, kColor_HealText, false);
-                                          })}));
+    afterDisplay(scenery, 0.6, [patient, amount] {
+        // The early, uncapped rise is taken back and healed properly.
+        patient->health -= amount;
+        patient->heal(amount, kColor_HealText, false);
+    });
 }

@@ -299,7 +299,7 @@ void Game::showRound(RoundDef* def, int wave) {
         waveNumberLabel->setString(
             Strings::translate("level.WAVE_NUM", {std::to_string(wave + 1), std::to_string(n)}));
     }
-    if (n > 1 && scenery) {
+    if (n > 1 && scenery && !skipDisplays) {
         Popup* popup = makeLargeTemporaryTextPopup(
             Strings::translate("level.WAVE_HEADING", {std::to_string(wave + 1), std::to_string(n)}));
         if (popup) {
@@ -317,7 +317,7 @@ void Game::showRound(RoundDef* def, int wave) {
 
     for (Enemy* e : enemies) {
         e->node->setProgramState(nullptr);
-        if (wave == 0)
+        if (wave == 0 || skipDisplays)
             e->node->removeFromParent();
         else
             e->node->runAction(lx::act::sequence({lx::act::fadeOut(0.5), lx::act::removeSelf()}));
@@ -332,13 +332,13 @@ void Game::showRound(RoundDef* def, int wave) {
             enemies.push_back(new Enemy(monster, static_cast<int>(enemies.size())));
         }
     }
-    if (scenery) {
+    if (scenery && !skipDisplays) {
         scenery->placeMonsters(&enemies, wave == 0 ? 0 : 2);
         scenery->showFlags(0);
     }
     selected = 0;
     moves = 0;
-    if (hud) hud->setupMonsterList(&enemies);
+    if (hud && !skipDisplays) hud->setupMonsterList(&enemies);
     updateHealthBars();
     state = kGameState_WizardTurn;
     grid->setActive(true);
@@ -377,8 +377,8 @@ int Game::getNextAliveEnemy(int i, bool* allDead) const {
 bool Game::setSelected(int i) {
     bool allDead = false;
     selected = getNextAliveEnemy(i, &allDead);
-    if (scenery) scenery->setSelected(selected);
-    if (hud) hud->setSelected(selected);
+    if (scenery && !skipDisplays) scenery->setSelected(selected);
+    if (hud && !skipDisplays) hud->setSelected(selected);
     return !allDead;
 }
 
@@ -408,7 +408,7 @@ bool Game::onBackgroundTouch(lx::Touch* touch) {
 }
 
 void Game::showNumber(Character* c, const std::string& text, lx::Color3B colour) {
-    if (scenery) scenery->addTextWisp(c, text, colour);
+    if (scenery && !skipDisplays) scenery->addTextWisp(c, text, colour);
 }
 
 float Game::figureScale() const {
@@ -416,6 +416,7 @@ float Game::figureScale() const {
 }
 
 void Game::updateHealthBars() {
+    if (skipDisplays) return;
     if (wizard) {
         float fraction =
             wizard->maxHealth > 0 ? static_cast<float>(wizard->shownHealth) / wizard->maxHealth : 0;

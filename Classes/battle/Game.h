@@ -122,10 +122,22 @@ class Game : public ColumnScreen, private CharacterView {
     void wizardBashAnimationByQueue();
     // Adds a frame animation to the scenery and takes its emptied layer away once its frames are over.
     void showAnimation(BasicAnim* anim, int z = 0);
+    // Runs f after `seconds` on host's clock; with the displays skipped, among the skipped ends.
+    void afterDisplay(lx::Node* host, double seconds, std::function<void()> f);
     // Forgets what is in flight and what waits for it.
     void clearActionQueue();
     // Nothing in flight and nothing waiting.
     bool isQueueIdle() const { return pendingCount == 0 && pendingActions.empty(); }
+
+    // --- skipping the displays (the simulator) ----------------------------------------------------
+    // With the displays skipped nothing of the battle is shown or animated, and no time passes for
+    // it: what a display would do at its end (count itself done, let a figure fall with its cry, give
+    // a poisoned dart its poison) waits, in the order the displays would reach their ends, until
+    // finishSkippedDisplays. The rules and every random draw stay the game's, in the game's order.
+    void setSkipsDisplays(bool on);
+    bool skipsDisplays() const override { return skipDisplays; }
+    // Runs the ends of the skipped displays, and those they lead to; false when none waited.
+    bool finishSkippedDisplays();
 
     // --- state, for the screens around the battle ------------------------------------------------
     Grid* getGrid() const { return grid; }
@@ -191,6 +203,8 @@ class Game : public ColumnScreen, private CharacterView {
     RoundDef* round = nullptr;
     int32_t pendingCount = 0;
     std::deque<std::function<void()>> pendingActions;
+    bool skipDisplays = false;
+    std::deque<std::function<void()>> skippedEnds;
     // The arena document of the cast being resolved, written once the board has refilled.
     std::optional<ArenaDocument> arenaDocumentAfterCast;
 

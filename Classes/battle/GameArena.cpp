@@ -173,7 +173,7 @@ void Game::resumeArena(const ArenaDocument& doc) {
         restoreBuffs(enemy, record->buffs, whose);
     }
     updateHealthBars();
-    if (hud) hud->updateAttackClocks();
+    if (hud && !skipDisplays) hud->updateAttackClocks();
     attemptSetState(kGameState_WizardTurn);
     updateInventory();
 }

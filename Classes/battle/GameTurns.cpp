@@ -111,19 +111,19 @@ void Game::onWizardTurnOver() {
 void Game::attemptSetState(GameState s) {
     if (checkGameOver()) {
         grid->setActive(false);
-        if (scenery) scenery->setRedRingVisibility(false);
+        if (scenery && !skipDisplays) scenery->setRedRingVisibility(false);
         runPendingAction([this] { onOutcome(); });
         return;
     }
     state = s;
     if (s == kGameState_EnemyTurn) {
         grid->setActive(false);
-        if (scenery) scenery->setRedRingVisibility(false);
+        if (scenery && !skipDisplays) scenery->setRedRingVisibility(false);
         enemyDoTurn();
         return;
     }
     wizard->tickBuffs();
-    if (scenery) scenery->setRedRingVisibility(true);
+    if (scenery && !skipDisplays) scenery->setRedRingVisibility(true);
     grid->setActive(true);
     if (!enemies.empty() && enemies.front()->attackClock == 0)
         TutorialHook::activate(kTutorialStep_MonsterReady);
@@ -140,7 +140,10 @@ void Game::onOutcome() {
         }
     }
     SoundManager::get()->playEffect(won ? kSoundEffect_LevelWin : kSoundEffect_LevelLose);
-    if (scenery) scenery->showFlags(won ? 1 : 2);
+    if (scenery && skipDisplays)
+        GameScenery::drawEndingLine();
+    else if (scenery)
+        scenery->showFlags(won ? 1 : 2);
     if (!won) {
         showDefeat();
         return;
@@ -152,7 +155,7 @@ void Game::onOutcome() {
 
     bool pageChosen = false;
     for (const std::string& name : round->rewards) {
-        if (SaveData::addSpell(name) && !pageChosen) {
+        if (SaveData::addSpell(name) && !pageChosen && !skipDisplays) {
             pageChosen = true;
             GameController* controller = GameController::get();
             if (auto* book =
@@ -176,7 +179,7 @@ void Game::onOutcome() {
 
 void Game::showDefeat() {
     bool retry = !round->isArena;
-    lx::Action* done = lx::act::call([this, retry] {
+    auto offerRetry = [this, retry] {
         if (gameOverPopup) {
             gameOverPopup->removeFromParent();
             gameOverPopup->release();
@@ -187,15 +190,19 @@ void Game::showDefeat() {
         gameOverPopup->retain();
         gameOverPopup->setPosition(grid->getPosition());
         addChild(gameOverPopup);
-    });
+    };
+    if (skipDisplays) {
+        afterDisplay(this, 0, offerRetry);
+        return;
+    }
     lx::Node* figure = wizard->node;
     float sigma = scenery ? scenery->scale : 1;
     lx::Vec2 at(figure->getPositionX() - 7 * sigma,
                 figure->getPositionY() + 5 * sigma + figure->getBoundingBox().size.height / 2);
-    AnimDeath* death = AnimDeath::create(at, figure->getScale() * 3, done);
+    AnimDeath* death = AnimDeath::create(at, figure->getScale() * 3, lx::act::call(offerRetry));
     figure->removeFromParent();
     if (death && scenery)
         showAnimation(death);
     else
-        runAction(done);
+        runAction(lx::act::call(offerRetry));
 }

@@ -153,8 +153,10 @@ void Grid::set(int col, int row, Gem* gem, bool animate, GemType type) {
     cell = gem;
     if (!animate) return;
     initNewGem(gem, type);
-    gem->sprite->setOpacity(0);
-    gem->sprite->runAction(lx::act::fadeIn(kFadeInSeconds));
+    if (!skipDisplays) {
+        gem->sprite->setOpacity(0);
+        gem->sprite->runAction(lx::act::fadeIn(kFadeInSeconds));
+    }
     gem->sprite->setPosition(cellCentre(col, row));
     addChild(gem->sprite);
 }
@@ -205,8 +207,11 @@ void Grid::refill() {
         for (int row = height - 1; row >= 0; --row) {
             Gem* gem = get(col, row);
             if (!gem->initialised || gem->fallRows <= 0) continue;
-            gem->sprite->runAction(
-                lx::act::moveBy(gem->fallRows * kSecondsPerRow, lx::Vec2(0, -gem->fallRows * cellHeight)));
+            if (skipDisplays)
+                gem->sprite->setPosition(cellCentre(col, row));
+            else
+                gem->sprite->runAction(lx::act::moveBy(gem->fallRows * kSecondsPerRow,
+                                                       lx::Vec2(0, -gem->fallRows * cellHeight)));
             gem->fallRows = 0;
         }
 
@@ -227,13 +232,18 @@ void Grid::refill() {
             }
             int k = r0 + 1 - gem->fallRows;
             int rows = height - row;
+            gem->fallRows = 0;
+            if (skipDisplays) {
+                gem->sprite->setPosition(cellCentre(col, row));
+                addChild(gem->sprite);
+                continue;
+            }
             gem->sprite->setOpacity(0);
             gem->sprite->setPosition(cellCentre(col, height));
             gem->sprite->runAction(lx::act::sequence(
                 {lx::act::delay((k - 0.1 + columnOffset) * 0.2),
                  lx::act::spawn({lx::act::fadeIn(kFadeInSeconds),
                                  lx::act::moveBy(rows * kSecondsPerRow, lx::Vec2(0, -rows * cellHeight))})}));
-            gem->fallRows = 0;
             addChild(gem->sprite);
         }
     }
@@ -436,6 +446,7 @@ void Grid::cancelCurrentSpell() {
 
 void Grid::drawChain() {
     chainLines->clear();
+    if (skipDisplays) return;
     float radius = 2 * lx::Director::get()->getContentScaleFactor();
     const lx::Color4F colour{lx::Color4B(kColor_Chain)};
     for (Chain* node = chain; node; node = node->next)
@@ -446,6 +457,7 @@ void Grid::drawChain() {
 
 void Grid::drawSelected() {
     glowLayer->removeAllChildren();
+    if (skipDisplays) return;
     for (Chain* node = chain; node; node = node->next) {
         Gem* gem = get(node->col, node->row);
         if (!gem) continue;

@@ -85,6 +85,9 @@ class Grid : public lx::Layer {
     void setCastDoneObserver(CastDoneObserver observer) { castDoneObserver = std::move(observer); }
     // From handing a released chain to the cast receiver until the board has refilled behind it.
     bool isResolvingCast() const { return resolvingCast; }
+    // With the displays skipped (the simulator) gems stand on their cells at once, without fading or
+    // falling, and no chain is drawn; the board's rules and draws are the same.
+    void setSkipsDisplays(bool on) { skipDisplays = on; }
 
     // --- board transformations ------------------------------------------------------------------------
     // Cells of `chain` are never touched by these; a null chain protects nothing.
@@ -146,5 +149,6 @@ class Grid : public lx::Layer {
     ChainUsedObserver chainUsedObserver;
     CastDoneObserver castDoneObserver;
     bool resolvingCast = false;
+    bool skipDisplays = false;
     lx::TouchListener* listener = nullptr;
 };

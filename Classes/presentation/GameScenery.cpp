@@ -247,7 +247,7 @@ void GameScenery::showFlags(int kind) {
         flagArrives(rightFlag, {-w, 0});
         addChild(rightFlag, kZ_Flags);
     }
-    int r = static_cast<int>(lrand48() % 5);
+    int r = drawEndingLine();
     if (victory) {
         if (banner) banner->runAction(textFadeIn());
         if (title) title->setString(Strings::translate("level_end.CONGRATULATIONS"));
@@ -258,6 +258,10 @@ void GameScenery::showFlags(int kind) {
     }
     if (title) title->runAction(textFadeIn());
     if (subtitle) subtitle->runAction(textFadeIn());
+}
+
+int GameScenery::drawEndingLine() {
+    return static_cast<int>(lrand48() % 5);
 }
 
 void GameScenery::addTextWisp(Character* character, const std::string& text, lx::Color3B colour) {

@@ -38,6 +38,9 @@ class GameScenery : public lx::Layer {
     void greyscaleMode(bool on);
     // 0 hides the flags, 1 shows the victory flags, 2 the defeat flags.
     void showFlags(int kind);
+    // Which of the five lines stands under the title of a won or lost battle: one draw, the same
+    // whether or not the flags are shown.
+    static int drawEndingLine();
     void addTextWisp(Character* character, const std::string& text, lx::Color3B colour);
 
     lx::SkeletonNode* wizard = nullptr;
