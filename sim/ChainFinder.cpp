@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -36,13 +37,28 @@ bool fits(GemType want, GemType have) {
     return have == want || have == kGemType_Gold;
 }
 
+// One search object serves every start cell of a turn, so its paths are allocated once.
 struct ColourSearch {
-    ColourSearch(const Board& b, GemType c) : board(b), colour(c) {}
+    explicit ColourSearch(const Board& b) : board(b) {
+        path.reserve(kCells);
+        best.reserve(kCells);
+    }
     const Board& board;
-    GemType colour;
+    GemType colour = kGemType_None;
     bool used[kCells] = {};
     Path path, best;
     int budget = kSearchBudget;
+
+    void startAt(GemType c, int i) {
+        colour = c;
+        std::fill(std::begin(used), std::end(used), false);
+        path.clear();
+        best.clear();
+        budget = kSearchBudget;
+        used[i] = true;
+        path.push_back({i % kBoardSide, i / kBoardSide});
+        extend();
+    }
 
     void extend() {
         if (path.size() > best.size()) best = path;
@@ -73,6 +89,12 @@ Path findSpellChain(const Board& board, const Spell& spell) {
     GemType shape[kCells];
     for (int i = 0; i < kCells; ++i)
         shape[i] = spell.getCell(i % kBoardSide, i / kBoardSide);
+    // Reused by every placement tried.
+    std::vector<Cell> cells;
+    cells.reserve(kCells);
+    std::vector<bool> used;
+    Path path;
+    path.reserve(kCells);
     for (int mirror = 0; mirror < 2; ++mirror) {
         if (mirror) Spell::flip(shape);
         for (int turn = 0; turn < 4; ++turn) {
@@ -87,7 +109,7 @@ Path findSpellChain(const Board& board, const Spell& spell) {
             if (width == 0) return {};
             for (int dc = 0; dc + width <= kBoardSide; ++dc)
                 for (int dr = 0; dr + height <= kBoardSide; ++dr) {
-                    std::vector<Cell> cells;
+                    cells.clear();
                     bool ok = true;
                     for (int i = 0; i < kCells && ok; ++i) {
                         if (shape[i] == kGemType_None) continue;
@@ -96,8 +118,8 @@ Path findSpellChain(const Board& board, const Spell& spell) {
                         cells.push_back(c);
                     }
                     if (!ok) continue;
-                    std::vector<bool> used(cells.size(), false);
-                    Path path;
+                    used.assign(cells.size(), false);
+                    path.clear();
                     if (threadPath(cells, used, path)) return path;
                 }
         }
@@ -107,14 +129,12 @@ Path findSpellChain(const Board& board, const Spell& spell) {
 
 Path findLongestColourChain(const Board& board) {
     Path best;
+    ColourSearch search(board);
     for (GemType colour : {kGemType_Fire, kGemType_Earth, kGemType_Water, kGemType_Air}) {
         for (int i = 0; i < kCells; ++i) {
             GemType kind = board.kinds[size_t(i)];
             if (kind != colour && kind != kGemType_Gold) continue;
-            ColourSearch search(board, colour);
-            search.used[i] = true;
-            search.path.push_back({i % kBoardSide, i / kBoardSide});
-            search.extend();
+            search.startAt(colour, i);
             if (search.best.size() > best.size()) best = search.best;
         }
     }
