@@ -1,5 +1,6 @@
 # The browser build of the `lumivex` target: WebGL 1 and OpenAL built into Emscripten (no ports), the
-# staged resources (fonts included) packed into lumivex.data, and our own page beside the script.
+# staged resources (fonts included) but the atlases packed into lumivex.data, and our own page beside
+# the script. The atlases go into the bundle as files of their own: the page fetches one density's.
 # Compile flags for size come from the "web" preset.
 set(LUMIVEX_WEB_DIR ${CMAKE_SOURCE_DIR}/web)
 set(LUMIVEX_WEB_POST_JS ${LUMIVEX_WEB_DIR}/lumivex-post.js)
@@ -14,15 +15,18 @@ target_link_options(lumivex PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_lumivex_command,_lumivex_view,_malloc,_free"
   "-sEXPORTED_RUNTIME_METHODS=ccall"
   --post-js ${LUMIVEX_WEB_POST_JS}
-  --preload-file ${LUMIVEX_RESOURCE_DIR}@/resources)
+  --preload-file ${LUMIVEX_RESOURCE_DIR}@/resources
+  "--exclude-file=${LUMIVEX_RESOURCE_DIR}/atli/*")
 # Emscripten's JavaScript optimiser needs acorn, which Debian's node-acorn puts outside node's own path.
 find_path(LUMIVEX_NODE_ACORN acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs NO_CMAKE_FIND_ROOT_PATH)
 if(NOT LUMIVEX_NODE_ACORN)
   message(FATAL_ERROR "The web build needs acorn for node: install the Debian package node-acorn "
                       "(tools/dev/setup installs it).")
 endif()
-# --preload-file packs the staged folder at link time: any change to the content relinks.
-file(GLOB_RECURSE LUMIVEX_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+# --preload-file packs the staged folder at link time: any change to the content relinks, and so does
+# a font cut again by the configure step.
+file(GLOB_RECURSE LUMIVEX_WEB_CONTENT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*
+     ${LUMIVEX_FONT_DIR}/*)
 set_target_properties(lumivex PROPERTIES
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=${LUMIVEX_NODE_ACORN}"
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
@@ -45,7 +49,7 @@ set(LUMIVEX_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bundle)
 file(GLOB LUMIVEX_WEB_ICONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/icons/*)
 add_custom_command(OUTPUT ${LUMIVEX_BUNDLE_DIR}/index.html
   COMMAND ${LUMIVEX_SYSTEM_PYTHON} ${LUMIVEX_WEB_DIR}/bundle.py ${CMAKE_BINARY_DIR}/site
-          ${CMAKE_SOURCE_DIR}/dist/icons ${LUMIVEX_BUNDLE_DIR} "${LUMIVEX_BROTLI}"
+          ${LUMIVEX_RESOURCE_DIR}/atli ${CMAKE_SOURCE_DIR}/dist/icons ${LUMIVEX_BUNDLE_DIR} "${LUMIVEX_BROTLI}"
   DEPENDS lumivex ${CMAKE_BINARY_DIR}/site/index.html ${LUMIVEX_WEB_DIR}/bundle.py ${LUMIVEX_WEB_ICONS}
   COMMENT "Writing the web bundle")
 add_custom_target(web-bundle ALL DEPENDS ${LUMIVEX_BUNDLE_DIR}/index.html)

@@ -166,9 +166,29 @@ async function openPage(context, url) {
   };
   page.on("console", (m) => keep(`${m.type()}: ${m.text()}`));
   page.on("pageerror", (e) => keep(`pageerror: ${e.message}`));
+  page.requested = [];
+  page.on("request", (r) => page.requested.push(new URL(r.url()).pathname.slice(1)));
   await page.goto(url);
   return page;
 }
+
+// The goal for what a player downloads before the first frame, as the server sends it (gzip -9).
+const kFirstDownloadLimit = 3000000;
+
+// What the page has fetched so far, as gzip -9 sends it: each file's .gz where the bundle has one.
+function downloadedBytes(page) {
+  const files = [...new Set(page.requested)];
+  return files.reduce((sum, f) => sum + (fileSize(f + ".gz") ?? fileSize(f) ?? 0), 0);
+}
+
+// The atlas the game opened, from its start-up line, and the atlas files the page fetched.
+function artOf(page) {
+  const line = page.consoleLines.find((l) => /Content scale factor: /.test(l)) || "";
+  const fetched = [...new Set(page.requested)].filter((f) => /^spritesheet-/.test(f)).map((f) => f.replace(/\.[0-9a-f]{12}\./, ".")).sort();
+  return { scale: line.replace(/.*Content scale factor: /, ""), fetched };
+}
+const kHdArt = ["spritesheet-hd-full.png", "spritesheet-hd.atlas", "spritesheet-hd.png"];
+const kBaseArt = ["spritesheet-base-full.png", "spritesheet-base.atlas", "spritesheet-base.png"];
 
 async function waitForMap(page) {
   return waitForState(page, "the map", (s) => s.screen === "map" && !!element(s, "level:1"));
@@ -240,6 +260,8 @@ test("level 1 won with mouse drags at 360x640 stays complete after a reload", as
   assert(!element(map, "level:2"), "level 2 is open before level 1 was played");
   const view = await page.evaluate(() => Module.lumivexView());
   assert.deepStrictEqual(view.pixels, [720, 1280], "the canvas is not drawn at the device pixel ratio");
+  assert.deepStrictEqual(artOf(page), { scale: "2", fetched: kHdArt }, "a 1280 pixel tall frame should fetch and draw only the hd art");
+  figures.firstDownload.hd = downloadedBytes(page);
   await screenshot(page, "web-360x640-map.png");
 
   let state = await enterLevelOne(page, new Pointer(page, false));
@@ -456,6 +478,35 @@ test("two tabs: a tab opened earlier takes in the other's progress and writes on
   await context.close();
 });
 
+test("a frame 568 pixels tall or less fetches and draws only the base art", async (browser, url, figures) => {
+  const context = await browser.newContext({ viewport: { width: 320, height: 568 }, deviceScaleFactor: 1 });
+  const page = await openPage(context, url);
+  await waitForMap(page);
+  assert.deepStrictEqual(artOf(page), { scale: "1", fetched: kBaseArt });
+  figures.firstDownload.base = downloadedBytes(page);
+  await context.close();
+});
+
+test("a window shrunk below 569 pixels while the game loads gets the base art it then draws", async (browser, url) => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
+  // The engine waits for its wasm: the window is resized before it arrives.
+  let release;
+  const held = new Promise((resolve) => (release = resolve));
+  await context.route(/\.wasm$/, async (route) => {
+    await held;
+    await route.continue();
+  });
+  const page = await openPage(context, url);
+  await page.waitForFunction(() => performance.getEntriesByType("resource").some((r) => /spritesheet-hd\./.test(r.name) && r.responseEnd > 0));
+  await page.setViewportSize({ width: 320, height: 480 });
+  release();
+  await waitForMap(page);
+  const art = artOf(page);
+  assert.strictEqual(art.scale, "1", "the game did not open the base atlas for its 480 pixel frame");
+  assert.deepStrictEqual(art.fetched, [...kBaseArt, ...kHdArt].sort(), "the base art was not fetched after the resize");
+  await context.close();
+});
+
 test("without WebGL the page says so and downloads nothing more", async (browser, url, figures, launch) => {
   const plain = await launch(["--disable-webgl", "--disable-3d-apis"]);
   const page = await plain.newPage({ viewport: { width: 360, height: 640 } });
@@ -466,7 +517,7 @@ test("without WebGL the page says so and downloads nothing more", async (browser
   const text = await page.textContent("#message");
   assert(/needs WebGL/.test(text), `the message reads: ${text}`);
   assert.strictEqual(requested[0], "/index.html");
-  const game = requested.filter((p) => /^\/lumivex\./.test(p));
+  const game = requested.filter((p) => /^\/(lumivex|spritesheet-)/.test(p));
   assert.deepStrictEqual(game, [], "the page fetched the game without WebGL");
   await plain.close();
 });
@@ -481,12 +532,20 @@ function bundleFiles() {
   return Object.assign({ "index.html": "index.html" }, JSON.parse(m[1]));
 }
 
+// Each atlas the page may fetch, with the files it needs.
+function bundleArt() {
+  const m = /var lumivexArt = (\{[^;]*\});/.exec(fs.readFileSync(path.join(bundleDir, "index.html"), "utf8"));
+  assert(m, `${bundleDir}/index.html names no atlases`);
+  return JSON.parse(m[1]);
+}
+
 function fileSize(name) {
   return fs.existsSync(path.join(bundleDir, name)) ? fs.statSync(path.join(bundleDir, name)).size : null;
 }
 
 async function main() {
   const files = bundleFiles();
+  const art = bundleArt();
   for (const name of Object.values(files))
     assert(fs.existsSync(path.join(bundleDir, name)), `${name} is missing from ${bundleDir}: build the web-bundle target`);
   const served = [];
@@ -499,7 +558,7 @@ async function main() {
     args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", ...extra],
   });
   const browser = await launch();
-  const figures = {};
+  const figures = { firstDownload: {} };
   let failed = 0;
   for (const t of tests) {
     const started = Date.now();
@@ -528,15 +587,25 @@ async function main() {
   const encodings = [...new Set(served.filter((r) => r.encoding).map((r) => r.encoding))].join(", ");
   console.log(`served ${served.length} requests, none missing: ${missing.length === 0}; encodings sent: ${encodings}`);
 
-  // The first download as the browser gets it: the page and the three files it loads, precompressed.
-  const first = ["index.html", "lumivex.js", "lumivex.wasm", "lumivex.data"];
-  const mb = (n) => (n / 1048576).toFixed(2) + " MB";
+  // The first download as the browser gets it: the page, the script, the wasm, the content package
+  // and one density's atlas, precompressed; and what each density's page fetched before its first frame.
+  const mb = (n) => (n / 1e6).toFixed(2) + " MB";
+  const common = ["index.html", "lumivex.js", "lumivex.wasm", "lumivex.data"];
   for (const ext of [".gz", ".br"]) {
-    const sizes = first.map((f) => [f, fileSize(files[f] + ext)]);
-    if (sizes.some(([, n]) => n === null)) continue;
-    const total = sizes.reduce((a, [, n]) => a + n, 0);
-    console.log(`first download, ${ext === ".gz" ? "gzip -9" : "brotli"}: ${mb(total)} = ` +
-      sizes.map(([f, n]) => `${f} ${mb(n)}`).join(", "));
+    for (const density of ["hd", "base"]) {
+      const sizes = [...common, ...art[`atli/spritesheet-${density}.atlas`]].map((f) => [f, fileSize(files[f] + ext) ?? fileSize(files[f])]);
+      if (sizes.some(([, n]) => n === null)) continue;
+      const total = sizes.reduce((a, [, n]) => a + n, 0);
+      console.log(`first download with the ${density} art, ${ext === ".gz" ? "gzip -9" : "brotli"}: ${mb(total)} = ` +
+        sizes.map(([f, n]) => `${f.replace(/^atli\//, "")} ${mb(n)}`).join(", "));
+    }
+  }
+  for (const [density, bytes] of Object.entries(figures.firstDownload)) {
+    console.log(`the ${density} page fetched ${mb(bytes)} (gzip -9) before its map was drawn`);
+    if (bytes > kFirstDownloadLimit) {
+      ++failed;
+      console.log(`FAIL the first download with the ${density} art is over ${mb(kFirstDownloadLimit)}`);
+    }
   }
   if (figures.chains) console.log(`level 1 won with ${figures.chains} drawn chains`);
   if (figures.firstFrameMs !== undefined) {

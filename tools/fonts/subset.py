@@ -60,7 +60,9 @@ def cut(path, chars, family):
     font = TTFont(path)
     options = subset.Options()
     options.hinting = False  # the game rasterises without hints
-    options.drop_tables += ["DSIG"]
+    # The game draws each character's own glyph and never substitutes ligatures or alternates; with
+    # the substitution table the cut would keep every glyph it can reach (a third of the bytes).
+    options.drop_tables += ["DSIG", "GSUB"]
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
