@@ -35,6 +35,7 @@ constexpr float kSpellListBottom = 55;
 constexpr float kTapSlop = 5;
 const lx::Size kSlotDropSize(31, 44);
 constexpr uint8_t kArrowDimOpacity = 125;
+constexpr int kZ_Tiles = 7;
 
 } // namespace
 
@@ -60,10 +61,14 @@ bool Spellbook::init() {
     spellList = lx::Layer::create();
     spellList->setContentSize(lx::Size(0, 0));
     spellList->setPosition(layout.columnWidth, kSpellListBottom);
-    addChild(spellList, 7);
+    // Each row of tiles covers the lower edge of the names above it, so the names draw first, all in
+    // one pass, and right after the page number, which draws just before the tiles.
+    spellList->setLabelsBeneath(true);
+    setLabelPass(kZ_Tiles);
+    addChild(spellList, kZ_Tiles);
     equipsLayer = lx::Layer::create();
     equipsLayer->setPosition(0, 0);
-    addChild(equipsLayer, 7);
+    addChild(equipsLayer, kZ_Tiles);
 
     lx::ColorLayer* patch = lx::ColorLayer::create(lx::Color4B(95, 91, 85, 255), 27 * s, 30 * s);
     patch->setPosition(6 * s, 340 * s);
@@ -104,7 +109,7 @@ bool Spellbook::init() {
     addChild(flourish, 1);
     addChild(prevArrow, 1);
     addChild(nextArrow, 1);
-    // Nothing covers the page number: it draws in the screen's label pass.
+    // Nothing covers the page number: it draws in the screen's label pass, with the tiles' names.
     pageLabel->setJoinsLabelPass(true);
     addChild(pageLabel, 1);
     lx::Elements::add("button:prev", prevArrow);
@@ -128,7 +133,7 @@ bool Spellbook::init() {
         marker->setContentSize(kSlotDropSize);
         marker->setAnchorPoint(lx::Vec2(0.5f, 0.5f));
         marker->setPosition(slotPosition(slot, layout, W));
-        addChild(marker, 7);
+        addChild(marker, kZ_Tiles);
         lx::Elements::add("slot:" + std::to_string(slot), marker);
     }
     page = 0;

@@ -256,9 +256,39 @@ void Node::setLabelPass(int beforeZ, bool everyLabel) {
     labelPassTakesAll_ = everyLabel;
 }
 
+struct Node::LabelsBeneath {
+    QuadRecorder labels;
+    QuadRecorder pictures;
+};
+
+void Node::setLabelsBeneath(bool on) {
+    if (!on)
+        labelsBeneath_.reset();
+    else if (!labelsBeneath_)
+        labelsBeneath_ = std::make_unique<LabelsBeneath>();
+}
+
 void Node::visit(Renderer* renderer, const Affine& parentWorld, Color4B parentColor, bool parentCascadeColor,
                  bool parentCascadeOpacity) {
     if (!visible_) return;
+    if (!labelsBeneath_ || !renderer) {
+        visitInOrder(renderer, parentWorld, parentColor, parentCascadeColor, parentCascadeOpacity);
+        return;
+    }
+    // One walk in tree order, the labels and the pictures recorded apart, then drawn labels first.
+    const LabelPassState outer = gLabelPass;
+    gLabelPass = {&labelsBeneath_->labels, true};
+    visitInOrder(&labelsBeneath_->pictures, parentWorld, parentColor, parentCascadeColor,
+                 parentCascadeOpacity);
+    gLabelPass = outer;
+    labelsBeneath_->labels.replay(renderer);
+    labelsBeneath_->pictures.replay(renderer);
+    labelsBeneath_->labels.clear();
+    labelsBeneath_->pictures.clear();
+}
+
+void Node::visitInOrder(Renderer* renderer, const Affine& parentWorld, Color4B parentColor,
+                        bool parentCascadeColor, bool parentCascadeOpacity) {
     DrawContext ctx;
     ctx.renderer = renderer;
     ctx.world = parentWorld * getNodeToParentTransform();

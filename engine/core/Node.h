@@ -134,6 +134,11 @@ class Node : public Ref {
     // With `everyLabel`, all labels under this node join without being marked.
     void setLabelPass(int beforeZ, bool everyLabel = false);
     void setJoinsLabelPass(bool on) { joinsLabelPass_ = on; }
+    // The opposite order for a grid of pictures with names hung below them, whose next row covers the
+    // names' lower edge: every label under this node draws first, in one pass, then its pictures.
+    // The frame looks as in tree order as long as no picture that comes before a label in the tree
+    // covers it. Labels under a clip node draw in place.
+    void setLabelsBeneath(bool on);
     // Nodes that draw text (labels), which a label pass draws late; nodes that clip their children,
     // under which it does not.
     virtual bool drawsText() const { return false; }
@@ -202,6 +207,9 @@ class Node : public Ref {
 
   private:
     void sortChildren() const;
+    // visit() without this node's labels-beneath split.
+    void visitInOrder(Renderer* renderer, const Affine& parentWorld, Color4B parentColor,
+                      bool parentCascadeColor, bool parentCascadeOpacity);
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
@@ -231,6 +239,8 @@ class Node : public Ref {
     int labelPassBeforeZ_ = 0;
     bool labelPassTakesAll_ = false;
     bool joinsLabelPass_ = false;
+    struct LabelsBeneath;
+    std::unique_ptr<LabelsBeneath> labelsBeneath_;
 };
 
 // Restarts the drawing-order serial; the Director calls it before each drawn frame.

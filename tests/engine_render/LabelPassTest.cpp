@@ -66,6 +66,43 @@ TEST_F(LabelPassTest, TheLabelsDrawBeneathTheChildrenAtOrAboveThePassesZ) {
     EXPECT_TRUE(f.at(110, 140).near({250, 0, 0, 255})) << f.at(110, 140);
 }
 
+// Names hung under pictures, the next row's picture covering the lower half of the name above it:
+// drawn labels first, the pictures still cover them as in tree order, and the rows cost two calls.
+TEST_F(LabelPassTest, LabelsBeneathDrawFirstAndTheNextRowStillCoversThem) {
+    Texture* page = texture("tiles-page", 8, 8, std::vector<uint32_t>(64, rgba(40, 160, 90)));
+    auto grid = [&](bool beneath) {
+        Node* list = Node::create();
+        list->setLabelsBeneath(beneath);
+        for (int i = 0; i < 3; ++i) {
+            Sprite* tile = Sprite::createWithFrame(SpriteFrame::create(page, Rect(0, 0, 8, 8)));
+            tile->setScale(4);
+            tile->setPosition(100, 300 - i * 48);
+            list->addChild(tile);
+            Label* name = Label::create("Wisp", "fonts/eb_garamond.ttf", 16);
+            EXPECT_NE(name, nullptr);
+            if (!name) continue;
+            name->setPosition(100, 300 - i * 48 - 30);
+            list->addChild(name);
+        }
+        return list;
+    };
+    scene()->addChild(grid(false));
+    Frame inOrder = draw();
+    EXPECT_EQ(inOrder.stats.drawCalls, 6u);
+    scene()->removeAllChildren();
+    scene()->addChild(grid(true));
+    Frame beneath = draw();
+    EXPECT_EQ(beneath.stats.drawCalls, 2u);
+    EXPECT_TRUE(beneath.rgba == inOrder.rgba) << "drawing the names first changed what is seen";
+    // The names drawn last instead would show over the next row's tiles.
+    scene()->removeAllChildren();
+    Node* s = screen();
+    Node* last = grid(false);
+    last->setJoinsLabelPass(true);
+    s->addChild(last);
+    EXPECT_FALSE(draw().rgba == inOrder.rgba) << "the fixture has no overlap to show";
+}
+
 TEST_F(LabelPassTest, LabelsUnderAClipNodeDrawInPlace) {
     Node* s = screen();
     ClipNode* clip = ClipNode::create(Rect(0, 0, 320, 300));

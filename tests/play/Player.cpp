@@ -11,7 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-Player::Player(long seed, const std::string& dataDir, const std::string& size, bool withStderr) {
+Player::Player(long seed, const std::string& dataDir, const std::string& size, bool withStderr,
+               bool nullRenderer) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) {
         error = "pipe failed";
@@ -27,10 +28,8 @@ Player::Player(long seed, const std::string& dataDir, const std::string& size, b
         std::string seedText = std::to_string(seed);
         std::vector<std::string> args = {LUMIVEX_BINARY, "--headless", "--seed",   seedText,
                                          "--data-dir",   dataDir,      "--script", "-"};
-        if (size.empty())
-            args.push_back("--no-render");
-        else
-            args.insert(args.end(), {"--size", size});
+        if (size.empty() || nullRenderer) args.push_back("--no-render");
+        if (!size.empty()) args.insert(args.end(), {"--size", size});
         // Making the recordings of tests/replays: the first launch starts a recording, a restart adds
         // a session to it.
         if (const char* record = std::getenv("LUMIVEX_RECORD_REPLAY")) {

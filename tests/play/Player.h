@@ -18,8 +18,10 @@ class Player {
   public:
     // A headless run with a fixed seed in a fresh settings directory; without a size nothing is drawn
     // (the null renderer), with one ("640x1136") the offscreen GL renderer draws at that frame size.
-    // With withStderr the engine's error lines come in among the diagnostics too.
-    Player(long seed, const std::string& dataDir, const std::string& size = "", bool withStderr = false);
+    // With withStderr the engine's error lines come in among the diagnostics too; with nullRenderer a
+    // frame of that size is laid out and counted by the null renderer instead of drawn.
+    Player(long seed, const std::string& dataDir, const std::string& size = "", bool withStderr = false,
+           bool nullRenderer = false);
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
