@@ -35,8 +35,22 @@ constexpr double kEmptyLayerGrace = 0.1;
 void Game::runPendingAction(std::function<void()> f) {
     if (pendingCount == 0)
         f();
+    else if (queuedAhead)
+        queuedAhead->push_back(std::move(f));
     else
         pendingActions.push_back(std::move(f));
+}
+
+void Game::queueAhead(const std::function<void()>& f) {
+    std::deque<std::function<void()>> staged;
+    std::deque<std::function<void()>>* outer = queuedAhead;
+    queuedAhead = &staged;
+    f();
+    queuedAhead = outer;
+    if (outer)
+        outer->insert(outer->end(), staged.begin(), staged.end());
+    else
+        pendingActions.insert(pendingActions.begin(), staged.begin(), staged.end());
 }
 
 void Game::actionQueued() {

@@ -154,7 +154,8 @@ struct StunOn {
 };
 
 // Each whispered spell takes effect now, in order, before the monsters act; what shows it waits in
-// the queue behind what was shown before it.
+// the queue behind what was shown before it, and ahead of what the turn queued after it (the monsters'
+// turn, the battle's end, the next wave), so that no display outlives the enemies it shows.
 void whispersInTheWind(const Cast& c) {
     std::vector<Spell*> others;
     for (Spell* s : c.wizard->spells)
@@ -168,8 +169,10 @@ void whispersInTheWind(const Cast& c) {
         cast(game, others[i], c.chain, false, displays.get());
         game->runPendingAction([game, displays] {
             game->actionQueued();
-            for (const auto& display : *displays)
-                display();
+            game->queueAhead([&displays] {
+                for (const auto& display : *displays)
+                    display();
+            });
             game->actionDone();
         });
     }

@@ -102,6 +102,9 @@ class Game : public ColumnScreen, private CharacterView {
 
     // --- action queue and battle effects -------------------------------------------------------
     void runPendingAction(std::function<void()> f);
+    // Runs f, a display played from the queue, so that what it hands runPendingAction goes to the front
+    // of the queue, in order: ahead of what was queued after that display.
+    void queueAhead(const std::function<void()>& f);
     void actionQueued();
     void actionDone();
     // A character's reaction once a hit is shown: a hit animation, or its death.
@@ -203,6 +206,8 @@ class Game : public ColumnScreen, private CharacterView {
     RoundDef* round = nullptr;
     int32_t pendingCount = 0;
     std::deque<std::function<void()>> pendingActions;
+    // While queueAhead runs: what it has queued so far.
+    std::deque<std::function<void()>>* queuedAhead = nullptr;
     bool skipDisplays = false;
     std::deque<std::function<void()>> skippedEnds;
     // The arena document of the cast being resolved, written once the board has refilled.

@@ -349,6 +349,21 @@ TEST_F(SpellEffectTest, AMonsterTheWhisperedSpellsKillNeverActs) {
     EXPECT_EQ(enemy(0)->shownHealth, 0);
 }
 
+TEST_F(SpellEffectTest, TheBattleEndsOnlyOnceEveryWhisperedSpellIsShown) {
+    start({{"test_dummy"}}, {"whispers_in_the_wind", "fireball", "firewisp"});
+    enemy(0)->health = enemy(0)->shownHealth = 15;
+    // Something in flight: both whispered spells wait in the queue, and the battle's end behind them.
+    game->actionQueued();
+    DoSpell::run(game, spell("whispers_in_the_wind"), line(kGemType_Air, 3), true);
+    game->onWizardTurnOver();
+    ASSERT_EQ(enemy(0)->health, 0);
+    game->actionDone();
+    for (int i = 0; i < 60 * 60 && !game->getDialog(); i++)
+        lx::Director::get()->tick();
+    ASSERT_NE(game->getDialog(), nullptr) << "the battle was won";
+    EXPECT_EQ(enemy(0)->shownHealth, 0) << "both shots had landed when the end was shown";
+}
+
 TEST_F(SpellEffectTest, AWhisperedSpellWithNoOneLeftStandingIsSkipped) {
     start({{"test_dummy"}}, {"whispers_in_the_wind", "fireball", "firewisp", "heal"});
     enemy(0)->health = enemy(0)->shownHealth = 6;

@@ -109,13 +109,11 @@ TEST_F(SkippedDisplaysTest, EveryLevelPlaysTheSameBattlesWhetherItsDisplaysAreSh
 }
 
 // The campaign's roads equip only a few of the spells; here every spell of the catalogue is carried,
-// six at a time, into battles of one, two and three monsters. Whispers in the wind is left out: when
-// its whispered spells end a wave, their displays still run after the next wave has replaced the
-// enemies they show, on enemies already deleted, in the game as here.
+// six at a time, into battles of one, two and three monsters.
 TEST_F(SkippedDisplaysTest, EverySpellPlaysTheSameBattlesWhetherItsDisplaysAreShownOrSkipped) {
     std::vector<std::string> catalogue;
     for (const Spell* spell : SpellManager::get()->getSpells())
-        if (spell->name != "whispers_in_the_wind") catalogue.push_back(spell->name);
+        catalogue.push_back(spell->name);
     ASSERT_GE(catalogue.size(), 6u);
     for (size_t first = 0; first < catalogue.size(); first += 6) {
         std::vector<std::string> spells;
