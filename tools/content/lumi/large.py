@@ -78,7 +78,7 @@ def ground(ctx, colour, seed, y=GROUND - 24):
     ctx.fill_preserve()
     ctx.save()
     ctx.clip()
-    grain(ctx, BG_W, BG_H, seed, 0.3, 6.0, density=1)
+    grain(ctx, BG_W, BG_H, seed, 0.3, 9.0, density=1)
     ctx.restore()
     ctx.new_path()
 
@@ -178,7 +178,7 @@ def arch_wall(ctx, y_top, y_bottom, arch_w, colour, seed, light=None):
     ctx.save()
     ctx.rectangle(0, y_top, BG_W, y_bottom - y_top)
     ctx.clip()
-    grain(ctx, BG_W, BG_H, seed, 0.25, 5.0, density=1)
+    grain(ctx, BG_W, BG_H, seed, 0.25, 8.0, density=1)
     ctx.restore()
 
 
@@ -194,7 +194,7 @@ def bg_graveyard1(ctx):
     S.banded(ctx, BG_W, GROUND, [(0, (0x14, 0x0C, 0x20)), (0.35, (0x2E, 0x1C, 0x36)), (0.7, (0x5A, 0x34, 0x44)),
                                  (1, (0x8A, 0x5A, 0x4A))])
     S.stars(ctx, 11, 140, (0, 0, BG_W, 230), fade_to=260)
-    S.moon(ctx, 330, 110, 34, (0xE8, 0xDA, 0xB8), (0xC8, 0xB0, 0xC8))
+    S.moon(ctx, 330, 150, 34, (0xE8, 0xDA, 0xB8), (0xC8, 0xB0, 0xC8))
     for k, (x, y, w, h) in enumerate(((260, 150, 260, 16), (610, 70, 300, 22), (790, 180, 240, 18))):
         S.cloud(ctx, x, y, w, h, (0x5A, 0x44, 0x5E), (0xB8, 0xA4, 0xB8), (0x3A, 0x28, 0x40), 12 + k, light_dx=-0.5,
                 alpha=0.85)
@@ -233,14 +233,11 @@ def bg_forest(ctx):
                                  (1, (0xF0, 0xB8, 0x68))])
     S.stars(ctx, 21, 30, (0, 0, BG_W, 70), fade_to=90)
     S.halo(ctx, 560, 250, 200, (0xFF, 0xD8, 0x90), 0.5, 5)
-    S.rays(ctx, 560, 250, 50, 300, 8, (0xFF, 0xE0, 0xA0), 0.1, 27)
     celestial(ctx, 560, 250, 40, (0xFF, 0xD0, 0x80), 3)
-    for k, (x, y, w, h) in enumerate(((300, 90, 320, 26), (700, 60, 340, 30), (520, 160, 260, 20), (140, 170, 220, 18),
-                                      (860, 150, 200, 18))):
+    for k, (x, y, w, h) in enumerate(((300, 90, 320, 26), (700, 60, 340, 30), (520, 160, 260, 20))):
         S.cloud(ctx, x, y, w, h, (0x9A, 0x6A, 0x6A), (0xFF, 0xD4, 0x98), (0x6A, 0x4A, 0x5A), 28 + k, light_dx=0.4 if x < 560 else -0.4,
                 alpha=0.9)
     S.birds(ctx, 29, 8, (360, 120, 520, 200), (0x3A, 0x2A, 0x2A), 5)
-    S.mountains(ctx, BG_W, 250, 80, 30, (0x7A, 0x5E, 0x5A), (0x9A, 0x7A, 0x6A), snow=(0xF0, 0xD8, 0xC0), peaks=6)
     for layer, (y, col) in enumerate(((300, (0x4A, 0x40, 0x3A)), (320, (0x32, 0x2C, 0x26)), (345, (0x1E, 0x1A, 0x14)))):
         rnd = random.Random(20 + layer)
         for k in range(40):
@@ -376,49 +373,54 @@ def bg_lab1(ctx):
     vignette(ctx, 0.65)
 
 
+ARENA_RIM = 185  # the far stand's top edge: low enough that the tablet, which cuts the top rows, sees sky
+
+
 def bg_arena(ctx):
     # dusk over the games: a banded sunset, cloud banks lit from the sun behind the far stand, the town
     # beyond the walls, pennants on the rim
+    rim = ARENA_RIM
     S.banded(ctx, BG_W, GROUND, [(0, (0x2A, 0x12, 0x22)), (0.3, (0x5A, 0x22, 0x2E)), (0.55, (0xA8, 0x4A, 0x32)),
                                  (0.75, (0xE0, 0x8A, 0x48)), (1, (0xF0, 0xB8, 0x6A))])
     S.stars(ctx, 40, 40, (0, 0, BG_W, 90), fade_to=110)
-    S.halo(ctx, 480, 200, 300, (0xFF, 0xC8, 0x80), 0.4, 5)
-    S.rays(ctx, 480, 200, 40, 330, 9, (0xFF, 0xD8, 0x90), 0.12, 45)
-    for k, (x, y, w, h) in enumerate(((170, 62, 300, 34), (620, 48, 360, 40), (400, 104, 260, 26), (820, 118, 220, 24),
-                                      (90, 130, 200, 22))):
+    S.halo(ctx, 480, rim + 50, 300, (0xFF, 0xC8, 0x80), 0.4, 5)
+    S.rays(ctx, 480, rim + 50, 40, 360, 9, (0xFF, 0xD8, 0x90), 0.12, 45)
+    for k, (x, y, w, h) in enumerate(((170, 70, 300, 34), (620, 56, 360, 40), (400, 122, 260, 26), (820, 140, 220, 24),
+                                      (90, 160, 200, 22))):
         S.cloud(ctx, x, y, w, h, (0xB8, 0x5E, 0x52), (0xFF, 0xCC, 0x8C), (0x86, 0x3C, 0x46), 46 + k,
                 light_dx=0.3 if x < 480 else -0.3, alpha=0.92)
-    for k, y in enumerate((146, 158, 170)):
-        S.streak(ctx, 120 + k * 90, 520 + k * 120, y, 4, (0xFF, 0xC8, 0x88), 0.5, 47 + k)
-    S.birds(ctx, 48, 7, (560, 70, 760, 120), (0x3A, 0x16, 0x1E))
-    S.skyline(ctx, -10, BG_W + 10, 156, 49, (0x5A, 0x2E, 0x2E), lights=(0xFF, 0xC0, 0x60), tall=55)
-    arch_wall(ctx, 150, 340, 120, (0x6A, 0x4E, 0x3A), 41)
+    for k, y in enumerate((rim - 22, rim - 14)):
+        S.streak(ctx, 220 + k * 90, 620 + k * 120, y, 4, (0xFF, 0xC8, 0x88), 0.5, 47 + k)
+    S.birds(ctx, 48, 7, (560, 84, 760, 130), (0x3A, 0x16, 0x1E))
+    S.skyline(ctx, -10, BG_W + 10, rim + 6, 49, (0x5A, 0x2E, 0x2E), lights=(0xFF, 0xC0, 0x60), tall=55)
+    arch_wall(ctx, rim, 340, 110, (0x6A, 0x4E, 0x3A), 41)
     # the rim of the far stand: a cornice and poles with pennants streaming in the evening wind
-    ctx.rectangle(0, 144, BG_W, 10)
-    ctx.set_source(vgrad(144, 154, [(0, (0x9A, 0x76, 0x58)), (1, (0x4A, 0x34, 0x28))]))
+    ctx.rectangle(0, rim - 6, BG_W, 10)
+    ctx.set_source(vgrad(rim - 6, rim + 4, [(0, (0x9A, 0x76, 0x58)), (1, (0x4A, 0x34, 0x28))]))
     ctx.fill()
+    top = rim - 54
     for i, x in enumerate((90, 330, 630, 870)):
-        ctx.rectangle(x - 1.5, 96, 3, 50)
+        ctx.rectangle(x - 1.5, top, 3, 50)
         ctx.set_source_rgba(*rgb((0x2A, 0x18, 0x10)))
         ctx.fill()
         colour = (0xC8, 0x2A, 0x20) if i % 2 == 0 else (0xE8, 0xB8, 0x4A)
-        ctx.move_to(x + 1.5, 98)
-        ctx.curve_to(x + 14, 96, x + 22, 104, x + 34, 100)
-        ctx.line_to(x + 26, 106)
-        ctx.line_to(x + 34, 113)
-        ctx.curve_to(x + 22, 116, x + 14, 110, x + 1.5, 114)
+        ctx.move_to(x + 1.5, top + 2)
+        ctx.curve_to(x + 14, top, x + 22, top + 8, x + 34, top + 4)
+        ctx.line_to(x + 26, top + 10)
+        ctx.line_to(x + 34, top + 17)
+        ctx.curve_to(x + 22, top + 20, x + 14, top + 14, x + 1.5, top + 18)
         ctx.close_path()
-        ctx.set_source(vgrad(96, 116, [(0, lighten(colour, 0.2)), (1, darken(colour, 0.35))]))
+        ctx.set_source(vgrad(top, top + 20, [(0, lighten(colour, 0.2)), (1, darken(colour, 0.35))]))
         ctx.fill()
-    arch_wall(ctx, 230, 360, 90, (0x5A, 0x40, 0x30), 42)
+    arch_wall(ctx, 240, 360, 90, (0x5A, 0x40, 0x30), 42)
     for x in (200, 480, 760):
-        ctx.rectangle(x - 16, 160, 32, 90)
-        ctx.set_source(vgrad(160, 250, [(0, (0xA8, 0x24, 0x1C)), (1, (0x5A, 0x0E, 0x0C))]))
+        ctx.rectangle(x - 14, rim + 8, 28, 76)
+        ctx.set_source(vgrad(rim + 8, rim + 84, [(0, (0xA8, 0x24, 0x1C)), (1, (0x5A, 0x0E, 0x0C))]))
         ctx.fill()
-        polygon(ctx, [(x - 16, 250), (x, 236), (x + 16, 250)])
+        polygon(ctx, [(x - 14, rim + 84), (x, rim + 72), (x + 14, rim + 84)])
         ctx.set_source_rgba(*rgb((0x5A, 0x40, 0x30)))
         ctx.fill()
-        ctx.arc(x, 190, 8, 0, 2 * math.pi)
+        ctx.arc(x, rim + 34, 7, 0, 2 * math.pi)
         ctx.set_source_rgba(*rgb(GOLD, 0.85))
         ctx.fill()
     for x in (270, 420, 560, 700):
@@ -432,7 +434,7 @@ def bg_castle(ctx):
     S.banded(ctx, BG_W, GROUND, [(0, (0x0C, 0x0E, 0x22)), (0.4, (0x1E, 0x1E, 0x3A)), (0.75, (0x3A, 0x2E, 0x4A)),
                                  (1, (0x6A, 0x4A, 0x4A))])
     S.stars(ctx, 54, 220, (0, 0, BG_W, 260), fade_to=300, bright=0.1)
-    S.moon(ctx, 640, 96, 30, (0xE4, 0xE4, 0xEE), (0x9A, 0x9A, 0xC8))
+    S.moon(ctx, 610, 150, 28, (0xE4, 0xE4, 0xEE), (0x9A, 0x9A, 0xC8))
     for k, (x, y, w, h) in enumerate(((700, 130, 280, 16), (260, 80, 300, 20), (420, 200, 220, 14))):
         S.cloud(ctx, x, y, w, h, (0x3E, 0x3C, 0x5E), (0xA8, 0xA8, 0xC8), (0x28, 0x26, 0x44), 55 + k, light_dx=0.5 if x < 640 else -0.5,
                 alpha=0.85)
@@ -545,7 +547,7 @@ def bg_swamp(ctx):
     S.banded(ctx, BG_W, GROUND, [(0, (0x10, 0x1A, 0x1A)), (0.35, (0x22, 0x34, 0x2C)), (0.7, (0x44, 0x58, 0x3C)),
                                  (1, (0x7A, 0x8A, 0x5A))])
     S.stars(ctx, 79, 90, (0, 0, BG_W, 170), colour=(0xE0, 0xF0, 0xC8), fade_to=200)
-    S.moon(ctx, 580, 130, 30, (0xD8, 0xE0, 0xB0), (0x9A, 0xB8, 0x8A))
+    S.moon(ctx, 580, 155, 30, (0xD8, 0xE0, 0xB0), (0x9A, 0xB8, 0x8A))
     for k, (x, y, w, h) in enumerate(((380, 90, 300, 20), (760, 170, 260, 18), (220, 190, 220, 16))):
         S.cloud(ctx, x, y, w, h, (0x4A, 0x5E, 0x4A), (0xA8, 0xC0, 0x98), (0x2E, 0x3E, 0x34), 80 + k, light_dx=0.5 if x < 580 else -0.5,
                 alpha=0.8)
@@ -578,8 +580,7 @@ def bg_volcano(ctx):
     S.banded(ctx, BG_W, GROUND, [(0, (0x14, 0x06, 0x08)), (0.35, (0x3A, 0x10, 0x10)), (0.7, (0x7A, 0x26, 0x14)),
                                  (1, (0xC0, 0x4A, 0x1A))])
     S.halo(ctx, 475, 115, 260, (0xFF, 0x6A, 0x20), 0.35, 5)
-    for k, (x, y, w, h) in enumerate(((250, 70, 340, 30), (720, 60, 360, 32), (470, 30, 300, 28), (130, 150, 220, 20),
-                                      (840, 160, 220, 20))):
+    for k, (x, y, w, h) in enumerate(((250, 70, 340, 30), (720, 60, 360, 32), (470, 30, 300, 28))):
         S.cloud(ctx, x, y, w, h, (0x4A, 0x22, 0x1E), (0xE0, 0x6A, 0x30), (0x2A, 0x12, 0x12), 88 + k, light_dx=0.0,
                 alpha=0.92)
     S.mountains(ctx, BG_W, 300, 90, 89, (0x2A, 0x10, 0x0E), (0x4A, 0x1A, 0x12), peaks=5)

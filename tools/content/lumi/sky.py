@@ -68,12 +68,13 @@ def cloud(ctx, cx, cy, w, h, body, lit_edge, shadow, seed, light_dx=-0.4, alpha=
     rims lit from the light's side."""
     rnd = random.Random(seed)
     puffs = []
-    n = max(3, int(w / (h * 0.8)))
-    for row, (lift, size) in enumerate(((0.45, 1.0), (0.05, 0.62))):
+    n = max(3, int(w / (h * 1.4)))
+    for row, (lift, size) in enumerate(((0.5, 1.15), (0.05, 0.6))):
         for i in range(n + row):
             t = (i + 0.5) / (n + row)
             px = cx - w / 2 + t * w + rnd.uniform(-0.2, 0.2) * w / n
-            pr = h * size * (0.4 + 0.6 * math.sin(math.pi * t)) * rnd.uniform(0.7, 1.1)
+            # heaped toward the middle, ragged along the top
+            pr = h * size * (0.3 + 0.8 * math.sin(math.pi * t) ** 1.5) * rnd.uniform(0.6, 1.15)
             puffs.append((px, cy - h * lift - pr * 0.2, pr))
 
     def puff_path(dx=0.0, dy=0.0, k=1.0):
