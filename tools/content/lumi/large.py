@@ -21,12 +21,6 @@ BG_W, BG_H = 960, 460
 GROUND = 380  # where figures stand, in picture pixels from the top
 
 
-def sky(ctx, top, mid, low):
-    ctx.rectangle(0, 0, BG_W, BG_H)
-    ctx.set_source(vgrad(0, GROUND, [(0, top), (0.6, mid), (1, low)]))
-    ctx.fill()
-
-
 def celestial(ctx, x, y, r, colour, halo):
     glow(ctx, x, y, r * halo, colour, 0.45)
     ctx.arc(x, y, r, 0, 2 * math.pi)
@@ -436,7 +430,7 @@ def bg_castle(ctx):
     S.stars(ctx, 54, 220, (0, 0, BG_W, 260), fade_to=300, bright=0.1)
     S.moon(ctx, 610, 150, 28, (0xE4, 0xE4, 0xEE), (0x9A, 0x9A, 0xC8))
     for k, (x, y, w, h) in enumerate(((700, 130, 280, 16), (260, 80, 300, 20), (420, 200, 220, 14))):
-        S.cloud(ctx, x, y, w, h, (0x3E, 0x3C, 0x5E), (0xA8, 0xA8, 0xC8), (0x28, 0x26, 0x44), 55 + k, light_dx=0.5 if x < 640 else -0.5,
+        S.cloud(ctx, x, y, w, h, (0x3E, 0x3C, 0x5E), (0xA8, 0xA8, 0xC8), (0x28, 0x26, 0x44), 55 + k, light_dx=0.5 if x < 610 else -0.5,
                 alpha=0.85)
     S.streak(ctx, 80, 420, 150, 4, (0x5A, 0x58, 0x80), 0.6, 56)
     S.birds(ctx, 57, 7, (320, 40, 560, 110), (0x0A, 0x0A, 0x16), 5)

@@ -3,15 +3,15 @@ far mountain ranges, town and castle skylines, birds.
 
 Tall phones show a background's whole height but only its middle columns, tablets its whole width but
 not its top quarter: the skies put their brightest structure in the middle band and keep the top rows
-worth seeing too. Shapes are built from curves and flat gradients rather than noise, which keeps the
-reduced-palette pictures small.
+worth seeing too. Shapes are curves filled with flat tones rather than gradients or noise: a reduced
+palette then needs little dithering, which keeps the pictures small.
 """
 import math
 import random
 
 import cairo
 
-from .canvas import polygon, glow, vgrad
+from .canvas import polygon, vgrad
 from .palette import rgb, mix, lighten, darken
 
 
@@ -192,7 +192,7 @@ def birds(ctx, seed, n, box, colour, size=6):
 
 
 def moon(ctx, x, y, r, colour, halo_colour, craters=True):
-    """A full moon with soft maria and a wide halo."""
+    """A full moon with a lit face, darker maria and a ringed halo."""
     halo(ctx, x, y, r * 3.2, halo_colour, 0.3)
     ctx.arc(x, y, r, 0, 2 * math.pi)
     ctx.set_source_rgba(*rgb(colour))
@@ -208,7 +208,7 @@ def moon(ctx, x, y, r, colour, halo_colour, craters=True):
 
 
 def rays(ctx, x, y, r0, r1, n, colour, alpha, seed, spread=0.06):
-    """Soft god-rays fanning out from (x, y)."""
+    """Faint flat rays fanning upward from (x, y)."""
     rnd = random.Random(seed)
     for i in range(n):
         a = -math.pi + (i + rnd.uniform(0.2, 0.8)) * math.pi / n
@@ -217,11 +217,4 @@ def rays(ctx, x, y, r0, r1, n, colour, alpha, seed, spread=0.06):
                       (x + math.cos(a + s * 2) * r1, y + math.sin(a + s * 2) * r1), (x + math.cos(a + s) * r0, y + math.sin(a + s) * r0)])
         ctx.set_source_rgba(*rgb(colour, alpha))
         ctx.fill()
-
-
-def horizon_glow(ctx, w, y, h, colour, alpha):
-    """A band of light along the horizon, brightest at y."""
-    ctx.rectangle(0, y - h, w, h * 2)
-    ctx.set_source(vgrad(y - h, y + h, [(0, (*colour, 0)), (0.5, (*colour, alpha)), (1, (*colour, 0))]))
-    ctx.fill()
 
