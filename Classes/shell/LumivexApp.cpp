@@ -12,12 +12,14 @@
 #include "shell/ImageManager.h"
 #include "shell/Sprites.h"
 #include "ui/KeyCommands.h"
+#include "ui/MapScroll.h"
 #include "ui/Tutorial.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/render/Font.h"
+#include "engine/render/Texture.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/storage/FileReader.h"
 
@@ -42,6 +44,28 @@ void LumivexApp::glContextAttributes(lx::GLAttributes& attrs) {
     attrs.stencil = 8;
 }
 
+const char* LumivexApp::atlasFile() {
+    // Any frame taller than the design height gets the hd art: even a 640 x 1136 screen draws two
+    // pixels a point, and the base atlas would look blurred on it.
+    return lx::Director::get()->getFrameSize().height > kHighResThreshold ? kHdAtlas : kBaseAtlas;
+}
+
+lx::Atlas* LumivexApp::atlas() {
+    if (!atlasRead_) {
+        atlasRead_ = true;
+        atlas_ = lx::Atlas::load(atlasFile());
+        if (atlas_) atlas_->retain();
+    }
+    return atlas_;
+}
+
+void LumivexApp::onStarting() {
+    // What the first frame, the map, shows: its picture and the atlas page.
+    if (lx::Atlas* pages = atlas()) pages->prefetchPages();
+    lx::FileReader::get()->setSearchPaths({"large"});
+    lx::TextureCache::get()->prefetch(kMapPicture);
+}
+
 bool LumivexApp::onLaunched() {
     // The platform has created and attached the view before it calls us.
     lx::Director* director = lx::Director::get();
@@ -52,12 +76,12 @@ bool LumivexApp::onLaunched() {
     lx::Size frame = director->getFrameSize();
     std::printf("Frame size: %g x %g\n", frame.width, frame.height);
 
-    // Any frame taller than the design height gets the hd art: even a 640 x 1136 screen draws two
-    // pixels a point, and the base atlas would look blurred on it.
-    const bool highRes = frame.height > kHighResThreshold;
-    director->setContentScaleFactor(highRes ? 2.0f : 1.0f);
-    const char* atlasFile = highRes ? kHdAtlas : kBaseAtlas;
-    lx::Atlas* atlas = lx::Atlas::load(atlasFile);
+    const char* atlasFile = LumivexApp::atlasFile();
+    director->setContentScaleFactor(atlasFile == kHdAtlas ? 2.0f : 1.0f);
+    lx::Atlas* atlas = this->atlas();
+    // The app's hold goes with this frame; the image manager takes its own below.
+    if (atlas_) atlas_->autorelease();
+    atlas_ = nullptr;
     if (!atlas) std::printf("Could not load the sprite atlas %s\n", atlasFile);
     std::printf("Content scale factor: %g\n", director->getContentScaleFactor());
     std::string damaged = std::string("The game's pictures (") + atlasFile +

@@ -16,7 +16,7 @@ bool MapScroll::isUnlocked(const RoundDef* level) {
 
 bool MapScroll::init() {
     if (!lx::Layer::init()) return false;
-    lx::Sprite* picture = LoadLargeSprite("map.png");
+    lx::Sprite* picture = LoadLargeSprite(kMapPicture);
     if (!picture) return false;
     float scale = lx::Director::get()->getContentScaleFactor() * kMapPointsPerPixel;
     picture->setScale(scale);

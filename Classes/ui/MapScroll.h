@@ -16,6 +16,8 @@ struct RoundDef;
 // Map picture pixels to points, on every device.
 constexpr float kMapPointsPerPixel = 0.4f;
 constexpr int kMapMarkerTag = 1;
+// The picture under the nodes (in "large").
+constexpr const char* kMapPicture = "map.png";
 
 class MapScroll : public lx::Layer {
   public:

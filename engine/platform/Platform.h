@@ -17,6 +17,9 @@ class AppDelegate {
   public:
     virtual ~AppDelegate() = default;
     virtual void glContextAttributes(GLAttributes& attrs) { (void)attrs; }
+    // The desktop and headless backends are about to create the view with GL, which takes a while:
+    // start what needs no GL yet (decoding the pictures the first frame shows). Not called without GL.
+    virtual void onStarting() {}
     virtual bool onLaunched() = 0; // the view exists; build the game
     virtual void onEnterBackground() = 0;
     virtual void onEnterForeground() = 0;

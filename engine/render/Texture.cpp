@@ -2,6 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/render/GL.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/RenderVersion.h"
 #include "engine/storage/FileReader.h"
 
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -68,7 +68,12 @@ Texture* Texture::createBlank(int width, int height) {
 void Texture::upload(int width, int height, const uint8_t* premultipliedRgba) {
     width_ = width;
     height_ = height;
-    bumpRenderVersion();
+    pending_.reset();
+    uploadPixels(premultipliedRgba, true);
+}
+
+void Texture::uploadPixels(const uint8_t* premultipliedRgba, bool replacing) const {
+    if (replacing) bumpRenderVersion();
     if (!gl::available()) return;
     if (!handle_) glGenTextures(1, &handle_);
     glBindTexture(GL_TEXTURE_2D, handle_);
@@ -78,11 +83,29 @@ void Texture::upload(int width, int height, const uint8_t* premultipliedRgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, premultipliedRgba);
     gl::checkErrors(path_.empty() ? "glTexImage2D" : path_.c_str());
 }
 
+bool Texture::finishLoading() const {
+    if (!pending_) return true;
+    std::shared_ptr<DecodeJob> job = std::move(pending_);
+    pending_.reset();
+    DecodedImage image = ImageDecoder::get()->take(*job);
+    if (!image.pixels) {
+        std::fprintf(stderr, "Texture: %s\n", image.error.c_str());
+        // Transparent rather than undefined: nothing of a picture that failed shows.
+        std::vector<uint8_t> clear(size_t(width_) * height_ * 4, 0);
+        uploadPixels(clear.data(), false);
+        return false;
+    }
+    // The texture has never been drawn with other pixels, so no frame needs drawing again for these.
+    uploadPixels(image.pixels.get(), false);
+    return true;
+}
+
 void Texture::updateRegion(int x, int y, int width, int height, const uint8_t* premultipliedRgba) {
+    finishLoading();
     if (!handle_ || !gl::available()) return;
     bumpRenderVersion();
     glBindTexture(GL_TEXTURE_2D, handle_);
@@ -101,74 +124,109 @@ TextureCache* TextureCache::get() {
 
 namespace {
 
-// The image's size and, when `decode`, its RGBA8 pixels (straight alpha; free with stbi_image_free).
-// False after a line on stderr naming the file.
-bool readImage(const std::string& file, bool decode, int& w, int& h, stbi_uc*& pixels) {
-    std::vector<uint8_t> bytes;
+// Pictures whose decoding began before anything loaded them, by full path.
+struct Prefetched {
+    std::shared_ptr<DecodeJob> job;
+    int width = 0, height = 0;
+};
+
+std::unordered_map<std::string, Prefetched>& prefetched() {
+    static std::unordered_map<std::string, Prefetched> jobs;
+    return jobs;
+}
+
+// Reads the file, and its size from the PNG header; false after a line on stderr naming the file.
+bool readPicture(const std::string& file, std::vector<uint8_t>& bytes, int& w, int& h) {
     if (!FileReader::get()->readBytes(file, bytes)) return false;
     int channels = 0;
-    pixels = decode ? stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4) : nullptr;
-    if (decode ? pixels != nullptr
-               : stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) != 0)
-        return true;
+    if (stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels) != 0) return true;
     std::fprintf(stderr, "Texture: cannot decode image %s (%s)\n", file.c_str(), stbi_failure_reason());
     return false;
 }
 
-// Copies `overlay` (ow x oh) over `pixels` (w x h) with its top-left at (x, y), clipped to the image.
-void layOver(stbi_uc* pixels, int w, int h, const stbi_uc* overlay, int ow, int oh, int x, int y) {
-    int x0 = std::max(0, x), x1 = std::min(w, x + ow);
-    for (int row = std::max(0, y); row < std::min(h, y + oh) && x0 < x1; ++row)
-        std::memcpy(pixels + (size_t(row) * w + x0) * 4, overlay + (size_t(row - y) * ow + (x0 - x)) * 4,
-                    size_t(x1 - x0) * 4);
-}
-
-} // namespace
-
-Texture* TextureCache::load(const std::string& file, bool alreadyPremultiplied, const ImageOverlay& overlay) {
-    if (failed().count(file)) return nullptr;
-    FileReader* reader = FileReader::get();
+// The full path of a picture that may be loaded, or "" after a line on stderr (once for each name).
+std::string loadablePath(const std::string& file) {
+    if (failed().count(file)) return "";
     if (!FileReader::isSafeRelative(file)) {
         std::fprintf(stderr, "Texture: refused image %s: names must stay inside the resources\n",
                      file.c_str());
         failed().insert(file);
-        return nullptr;
+        return "";
     }
-    std::string path = reader->fullPathFor(file);
+    std::string path = FileReader::get()->fullPathFor(file);
     if (path.empty()) {
         std::fprintf(stderr, "Texture: cannot find image %s\n", file.c_str());
         failed().insert(file);
-        return nullptr;
     }
+    return path;
+}
+
+// The picture's bytes and its overlay's, ready for the decoder, with the picture's size.
+bool readSource(const std::string& file, bool alreadyPremultiplied, const ImageOverlay& overlay,
+                ImageSource& source, int& w, int& h) {
+    source.name = file;
+    source.alreadyPremultiplied = alreadyPremultiplied;
+    if (!readPicture(file, source.bytes, w, h)) return false;
+    if (overlay.file.empty()) return true;
+    int ow = 0, oh = 0;
+    source.hasOverlay = true;
+    source.overlayName = overlay.file;
+    source.overlayX = overlay.x;
+    source.overlayY = overlay.y;
+    return readPicture(overlay.file, source.overlayBytes, ow, oh);
+}
+
+} // namespace
+
+void TextureCache::prefetch(const std::string& file, bool alreadyPremultiplied, const ImageOverlay& overlay) {
+    std::string path = loadablePath(file);
+    if (path.empty() || cached().count(path) || prefetched().count(path)) return;
+    ImageSource source;
+    int w = 0, h = 0;
+    // A file that will not do is left for the load to report, in the words it always has.
+    if (!readSource(file, alreadyPremultiplied, overlay, source, w, h)) {
+        failed().erase(file);
+        return;
+    }
+    prefetched()[path] = {ImageDecoder::get()->submit(std::move(source)), w, h};
+}
+
+Texture* TextureCache::load(const std::string& file, bool alreadyPremultiplied, const ImageOverlay& overlay) {
+    std::string path = loadablePath(file);
+    if (path.empty()) return nullptr;
     auto found = cached().find(path);
     if (found != cached().end()) return found->second;
 
-    // Without GL a texture keeps only its size, so only the header is read.
-    const bool decode = gl::available();
-    int w = 0, h = 0;
-    stbi_uc* pixels = nullptr;
-    if (!readImage(file, decode, w, h, pixels)) {
-        failed().insert(file);
-        return nullptr;
-    }
-    if (pixels && !overlay.file.empty()) {
-        int ow = 0, oh = 0;
-        stbi_uc* over = nullptr;
-        if (!readImage(overlay.file, true, ow, oh, over)) {
-            stbi_image_free(pixels);
-            failed().insert(file);
-            return nullptr;
-        }
-        layOver(pixels, w, h, over, ow, oh, overlay.x, overlay.y);
-        stbi_image_free(over);
-    }
-    if (pixels && !alreadyPremultiplied) premultiplyAlpha(pixels, size_t(w) * h);
     Texture* texture = new Texture();
     texture->path_ = file;
-    texture->upload(w, h, pixels);
-    stbi_image_free(pixels);
+    // A prefetched picture was asked for with the same overlay and alpha as it is loaded with.
+    if (auto early = prefetched().find(path); early != prefetched().end()) {
+        texture->width_ = early->second.width;
+        texture->height_ = early->second.height;
+        if (gl::available()) texture->pending_ = std::move(early->second.job);
+        prefetched().erase(early);
+    } else {
+        // Without GL a texture keeps only its size from the header, and nothing is decoded.
+        ImageSource source;
+        if (!readSource(file, alreadyPremultiplied, overlay, source, texture->width_, texture->height_)) {
+            failed().insert(file);
+            texture->release();
+            return nullptr;
+        }
+        if (gl::available()) texture->pending_ = ImageDecoder::get()->submit(std::move(source));
+    }
     cached()[path] = texture; // the cache keeps the creator's reference
     return texture;
+}
+
+Texture* TextureCache::loadNow(const std::string& file, bool alreadyPremultiplied,
+                               const ImageOverlay& overlay) {
+    Texture* texture = load(file, alreadyPremultiplied, overlay);
+    if (!texture || texture->finishLoading()) return texture;
+    cached().erase(FileReader::get()->fullPathFor(file));
+    failed().insert(file);
+    texture->release();
+    return nullptr;
 }
 
 Texture* TextureCache::fromPixels(const std::string& key, int width, int height, const unsigned char* rgba) {
@@ -207,6 +265,7 @@ Texture* TextureCache::defaultWhite() {
 
 void TextureCache::clear() {
     setDefaultWhite(nullptr);
+    prefetched().clear();
     for (auto& entry : cached())
         entry.second->release();
     cached().clear();

@@ -1,15 +1,20 @@
 // A GL texture from a PNG (stb_image), stored with premultiplied alpha. Textures are shared through
 // the cache: every sprite of an atlas page uses one Texture. Under the null renderer a texture keeps
-// only its size, so layout works without GL.
+// only its size, so layout works without GL. A loaded picture knows its size at once; its pixels are
+// decoded on the decoder's worker and uploaded the first time it is drawn (or finished), so that
+// building a screen the player does not see yet costs no decoding on the main thread.
 #pragma once
 
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace lx {
+
+class DecodeJob;
 
 class Texture : public Ref {
   public:
@@ -17,7 +22,14 @@ class Texture : public Ref {
     int getPixelsHigh() const { return height_; }
     // Size in points: pixels / content scale factor.
     Size getContentSize() const;
-    unsigned getHandle() const { return handle_; } // GL name; 0 under the null renderer
+    // GL name (0 under the null renderer); uploads the pixels first if they are still on their way.
+    unsigned getHandle() const {
+        if (pending_) finishLoading();
+        return handle_;
+    }
+    // Waits for the pixels and uploads them; false (after a line naming the file) when they would not
+    // decode, and the texture stays transparent.
+    bool finishLoading() const;
     const std::string& getPath() const { return path_; }
     // A patch of opaque white texels that untextured quads may sample, so that colour layers and
     // lines batch with the page's sprites; `uv` is the patch's centre.
@@ -36,15 +48,18 @@ class Texture : public Ref {
 
     // Internal: filled by the cache.
     int width_ = 0, height_ = 0;
-    unsigned handle_ = 0;
+    mutable unsigned handle_ = 0; // mutable: a draw that finds the pixels pending uploads them
     std::string path_;
     bool init() { return true; }
     // Uploads premultiplied RGBA8 rows (top row first) as the whole picture (null: undefined pixels);
     // without GL only the size is kept.
     void upload(int width, int height, const uint8_t* premultipliedRgba);
+    mutable std::shared_ptr<DecodeJob> pending_; // pixels decoding for a texture not uploaded yet
     ~Texture() override;
 
   private:
+    // Creates the GL texture; the render version moves only when `replacing` pixels a frame may show.
+    void uploadPixels(const uint8_t* premultipliedRgba, bool replacing) const;
     Vec2 white_;
     bool hasWhite_ = false;
 };
@@ -63,6 +78,14 @@ class TextureCache {
     // stderr line naming the file when missing or undecodable. Pages whose pixels are already premultiplied
     // say so, so that they are not multiplied twice (which would darken every soft edge).
     Texture* load(const std::string& file, bool alreadyPremultiplied = false,
+                  const ImageOverlay& overlay = {});
+    // As load, with the pixels decoded and uploaded before it returns: null also when they do not
+    // decode. For pictures without which nothing can be shown.
+    Texture* loadNow(const std::string& file, bool alreadyPremultiplied = false,
+                     const ImageOverlay& overlay = {});
+    // Starts decoding a picture that a later load will ask for, whether or not GL is up yet. The
+    // backends call for it while the window comes up.
+    void prefetch(const std::string& file, bool alreadyPremultiplied = false,
                   const ImageOverlay& overlay = {});
     // A texture from raw RGBA8 pixels (not premultiplied yet), kept under `key`.
     Texture* fromPixels(const std::string& key, int width, int height, const unsigned char* rgba);

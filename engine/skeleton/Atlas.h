@@ -48,7 +48,10 @@ class Atlas : public Ref {
     const AtlasRegion* findRegion(const std::string& name) const;
     // Folder of the atlas file ("atli/"), where its page images lie.
     const std::string& folder() const { return dir_; }
-    Texture* pageTexture(int page); // loads on first use
+    // Loads on first use, decoded and uploaded: a page whose pixels fail is null, as a missing one.
+    Texture* pageTexture(int page);
+    // Starts decoding every page for a later pageTexture (while the window comes up).
+    void prefetchPages() const;
     ~Atlas() override;
 
   private:

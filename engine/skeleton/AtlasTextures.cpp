@@ -5,12 +5,24 @@
 
 namespace lx {
 
+namespace {
+
+ImageOverlay overlayOf(const AtlasPage& page, const std::string& dir) {
+    return {page.overlay.empty() ? "" : dir + page.overlay, page.overlayX, page.overlayY};
+}
+
+} // namespace
+
+void Atlas::prefetchPages() const {
+    for (const AtlasPage& p : pages_)
+        TextureCache::get()->prefetch(dir_ + p.file, p.pma, overlayOf(p, dir_));
+}
+
 Texture* Atlas::pageTexture(int page) {
     if (page < 0 || page >= static_cast<int>(pages_.size())) return nullptr;
     AtlasPage& p = pages_[page];
     if (!p.texture) {
-        ImageOverlay overlay{p.overlay.empty() ? "" : dir_ + p.overlay, p.overlayX, p.overlayY};
-        p.texture = TextureCache::get()->load(dir_ + p.file, p.pma, overlay);
+        p.texture = TextureCache::get()->loadNow(dir_ + p.file, p.pma, overlayOf(p, dir_));
         if (!p.texture) return nullptr;
         p.texture->retain();
         for (const AtlasRegion& r : regions_) {

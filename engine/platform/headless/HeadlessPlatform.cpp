@@ -18,6 +18,7 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
     if (!options.noRender) {
         std::string error;
         Size frame = Director::get()->getFrameSize();
+        app.onStarting();
         if (Renderer* offscreen = createOffscreenGLRenderer(int(frame.width), int(frame.height), error)) {
             renderer = offscreen;
         } else {

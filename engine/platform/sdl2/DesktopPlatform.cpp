@@ -236,13 +236,14 @@ int DesktopLoop::run() {
         width = settings->getCheckedInteger("window-w", width, side);
         height = settings->getCheckedInteger("window-h", height, side);
     }
+    // The game is laid out for the window's first size, held upright as a resize would show it.
+    Director::get()->setFrameSize(uprightFrame(width, height));
+    app_.onStarting();
     if (!window_.open("Lumivex", width, height, attributes, !options_.fast, error)) {
         std::fprintf(stderr, "lumivex: %s\n", error.c_str());
         shutdownEngine();
         return 1;
     }
-    // The game is laid out for the window's first size, held upright as a resize would show it.
-    Director::get()->setFrameSize(uprightFrame(width, height));
     if (options_.rememberWindow) {
         int x = settings->getCheckedInteger("window-x", kMaxWindowOffset, offset);
         int y = settings->getCheckedInteger("window-y", kMaxWindowOffset, offset);
