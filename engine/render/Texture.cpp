@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -48,6 +50,12 @@ const char* const kWhiteKey = "<white texel>";
 void premultiplyAlpha(uint8_t* rgba, size_t pixelCount) {
     for (size_t i = 0; i < pixelCount; ++i, rgba += 4) {
         unsigned a = rgba[3];
+        // Most texels of a page are opaque or empty: those need no arithmetic.
+        if (a == 255) continue;
+        if (a == 0) {
+            rgba[0] = rgba[1] = rgba[2] = 0;
+            continue;
+        }
         rgba[0] = uint8_t((rgba[0] * a + 127) / 255);
         rgba[1] = uint8_t((rgba[1] * a + 127) / 255);
         rgba[2] = uint8_t((rgba[2] * a + 127) / 255);
@@ -61,7 +69,13 @@ Size Texture::getContentSize() const {
 
 Texture* Texture::createBlank(int width, int height) {
     Texture* texture = createObject<Texture>();
-    texture->upload(width, height, nullptr);
+    texture->width_ = width;
+    texture->height_ = height;
+    // Zeroed pages from the system cost nothing until written, where a GL texture of this size is
+    // allocated and cleared at once: a glyph page's GL storage waits until a frame draws from it.
+    if (gl::available())
+        texture->staged_.reset(static_cast<uint8_t*>(std::calloc(size_t(width) * height, 4)));
+    if (!texture->staged_) texture->upload(width, height, nullptr);
     return texture;
 }
 
@@ -88,6 +102,10 @@ void Texture::uploadPixels(const uint8_t* premultipliedRgba, bool replacing) con
 }
 
 bool Texture::finishLoading() const {
+    if (staged_) {
+        uploadPixels(staged_.get(), false);
+        staged_.reset();
+    }
     if (!pending_) return true;
     std::shared_ptr<DecodeJob> job = std::move(pending_);
     pending_.reset();
@@ -105,6 +123,15 @@ bool Texture::finishLoading() const {
 }
 
 void Texture::updateRegion(int x, int y, int width, int height, const uint8_t* premultipliedRgba) {
+    if (staged_) {
+        // What GL would refuse with an error is left out here too.
+        if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > width_ || y + height > height_) return;
+        bumpRenderVersion();
+        for (int row = 0; row < height; ++row)
+            std::memcpy(staged_.get() + (size_t(y + row) * width_ + x) * 4,
+                        premultipliedRgba + size_t(row) * width * 4, size_t(width) * 4);
+        return;
+    }
     finishLoading();
     if (!handle_ || !gl::available()) return;
     bumpRenderVersion();

@@ -9,6 +9,7 @@
 #include "engine/core/Types.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,7 @@ class Texture : public Ref {
     Size getContentSize() const;
     // GL name (0 under the null renderer); uploads the pixels first if they are still on their way.
     unsigned getHandle() const {
-        if (pending_) finishLoading();
+        if (pending_ || staged_) finishLoading();
         return handle_;
     }
     // Waits for the pixels and uploads them; false (after a line naming the file) when they would not
@@ -41,7 +42,7 @@ class Texture : public Ref {
     Vec2 whiteRegion() const { return white_; }
 
     // A texture of the given size with undefined pixels, owned by the caller; glyph pages use it and
-    // write every texel they sample.
+    // write every texel they sample. Its GL storage is made when it is first drawn.
     static Texture* createBlank(int width, int height);
     // Replaces a rectangle (x, y from the top-left) with premultiplied RGBA8 rows, top row first.
     void updateRegion(int x, int y, int width, int height, const uint8_t* premultipliedRgba);
@@ -55,6 +56,8 @@ class Texture : public Ref {
     // without GL only the size is kept.
     void upload(int width, int height, const uint8_t* premultipliedRgba);
     mutable std::shared_ptr<DecodeJob> pending_; // pixels decoding for a texture not uploaded yet
+    // A blank texture's pixels kept in memory until it is first drawn (freed with std::free).
+    mutable std::unique_ptr<uint8_t, void (*)(void*)> staged_{nullptr, std::free};
     ~Texture() override;
 
   private:
