@@ -1,10 +1,12 @@
 #include "engine/render/ImageDecoder.h"
 
+#include "engine/render/PngInflate.h"
 #include "engine/render/Texture.h"
 
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
@@ -21,10 +23,16 @@ namespace {
 
 using Pixels = std::unique_ptr<uint8_t, void (*)(void*)>;
 
-Pixels decodePng(const std::vector<uint8_t>& bytes, int& w, int& h) {
+// RGBA8, premultiplied when asked; null when the bytes do not decode.
+Pixels decodePng(const std::vector<uint8_t>& bytes, bool premultiply, int& w, int& h) {
+#ifdef LUMIVEX_PNG_INFLATE
+    if (uint8_t* pixels = decodeShippedPng(bytes, premultiply, w, h)) return Pixels(pixels, std::free);
+#endif
     int channels = 0;
-    return Pixels(stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4),
+    Pixels pixels(stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4),
                   stbi_image_free);
+    if (pixels && premultiply) premultiplyAlpha(pixels.get(), size_t(w) * h);
+    return pixels;
 }
 
 // Copies `overlay` (ow x oh) over `pixels` (w x h) with its top-left at (x, y), clipped to the image.
@@ -38,15 +46,18 @@ void layOver(uint8_t* pixels, int w, int h, const uint8_t* overlay, int ow, int 
 } // namespace
 
 DecodedImage decodeImage(const ImageSource& source) {
+    // Laying a premultiplied overlay over a premultiplied picture gives what premultiplying the two
+    // laid over each other would.
+    const bool premultiply = !source.alreadyPremultiplied;
     DecodedImage image;
-    image.pixels = decodePng(source.bytes, image.width, image.height);
+    image.pixels = decodePng(source.bytes, premultiply, image.width, image.height);
     if (!image.pixels) {
         image.error = "cannot decode image " + source.name + " (" + stbi_failure_reason() + ")";
         return image;
     }
     if (source.hasOverlay) {
         int ow = 0, oh = 0;
-        Pixels over = decodePng(source.overlayBytes, ow, oh);
+        Pixels over = decodePng(source.overlayBytes, premultiply, ow, oh);
         if (!over) {
             image.error = "cannot decode image " + source.overlayName + " (" + stbi_failure_reason() + ")";
             image.pixels.reset();
@@ -55,8 +66,6 @@ DecodedImage decodeImage(const ImageSource& source) {
         layOver(image.pixels.get(), image.width, image.height, over.get(), ow, oh, source.overlayX,
                 source.overlayY);
     }
-    if (!source.alreadyPremultiplied)
-        premultiplyAlpha(image.pixels.get(), size_t(image.width) * image.height);
     return image;
 }
 
