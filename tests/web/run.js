@@ -507,6 +507,17 @@ test("a window shrunk below 569 pixels while the game loads gets the base art it
   await context.close();
 });
 
+test("an atlas page that cannot be downloaded gets a message asking for a reload", async (browser, url) => {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  await context.route(/spritesheet-hd\.[0-9a-f]{12}\.png$/, (route) => route.abort("connectionreset"));
+  // Not through openPage: the refused download's console lines are this test's, not a failure of the run.
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForSelector("#message", { state: "visible", timeout: 20000 });
+  assert(/could not be downloaded/.test(await page.textContent("#message")), "the message does not say what failed");
+  await context.close();
+});
+
 test("without WebGL the page says so and downloads nothing more", async (browser, url, figures, launch) => {
   const plain = await launch(["--disable-webgl", "--disable-3d-apis"]);
   const page = await plain.newPage({ viewport: { width: 360, height: 640 } });
