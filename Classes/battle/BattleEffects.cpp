@@ -76,14 +76,12 @@ void Game::setSkipsDisplays(bool on) {
     grid->setSkipsDisplays(on);
 }
 
-bool Game::finishSkippedDisplays() {
-    bool any = !skippedEnds.empty();
+void Game::finishSkippedDisplays() {
     while (!skippedEnds.empty()) {
         std::function<void()> end = std::move(skippedEnds.front());
         skippedEnds.pop_front();
         end();
     }
-    return any;
 }
 
 void Game::actionDone() {

@@ -139,8 +139,8 @@ class Game : public ColumnScreen, private CharacterView {
     // finishSkippedDisplays. The rules and every random draw stay the game's, in the game's order.
     void setSkipsDisplays(bool on);
     bool skipsDisplays() const override { return skipDisplays; }
-    // Runs the ends of the skipped displays, and those they lead to; false when none waited.
-    bool finishSkippedDisplays();
+    // Runs the ends of the skipped displays, and those they lead to.
+    void finishSkippedDisplays();
 
     // --- state, for the screens around the battle ------------------------------------------------
     Grid* getGrid() const { return grid; }
