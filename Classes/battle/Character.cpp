@@ -1,7 +1,9 @@
 #include "battle/Character.h"
 #include "data/Monster.h"
+#include "presentation/HitFlash.h"
 #include "presentation/ReducedMotion.h"
 #include "presentation/SoundManager.h"
+#include "shell/Constants.h"
 #include "shell/Sprites.h"
 
 #include "engine/actions/Action.h"
@@ -123,6 +125,8 @@ void Character::showHeal(int amount, lx::Color3B colour) {
 void Character::damageEffect(int amount, lx::Color3B colour) {
     shownHealth -= amount;
     flash(colour);
+    // The wizard's ordinary hits read as red on his blue robe; darts keep their own colour as their sign.
+    if (colour == kColor_DamageText && dynamic_cast<Wizard*>(this)) ShowHitFlash(node);
     if (CharacterView* view = CharacterView::get()) view->showNumber(this, "-" + std::to_string(amount), RED);
 }
 

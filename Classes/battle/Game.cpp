@@ -13,6 +13,7 @@
 #include "presentation/BoardSounds.h"
 #include "presentation/GameHUD.h"
 #include "presentation/GameScenery.h"
+#include "presentation/LabelFit.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
 #include "shell/FrameNames.h"
@@ -50,10 +51,11 @@ constexpr float kBackgroundTapBand = 61;
 constexpr int kZ_Inventory = 6;
 constexpr int kZ_Counters = 6;
 constexpr int kZ_Hud = 2;
-// The ring of the right column that holds the wave and stage counters: its centre's distance from the
-// screen's right edge and the width of text it holds, in unshrunk points.
+// The window of the right column that holds the wave and stage counters: its centre's distance from
+// the screen's right edge, in unshrunk points. The counters stand on a plate over it whose field lies
+// this far inside the plate's edge.
 constexpr float kRingFromEdge = 20;
-constexpr float kRingWidth = 24;
+constexpr float kPlateRim = 2;
 constexpr int kZ_WavePopup = 30;
 
 lx::Label* counterLabel(const std::string& text, float size, lx::Vec2 at) {
@@ -103,22 +105,23 @@ bool Game::init() {
     background->addTouchListener(
         lx::TouchListener::createSwallowing([this](lx::Touch* t) { return onBackgroundTouch(t); }));
 
-    stageBadge = LoadSprite(kFrame_LevelCounter);
-    if (stageBadge) {
-        stageBadge->setAnchorPoint({0.5f, 0.5f});
-        stageBadge->setPosition(W - 20 * s, 354 * s);
-        stageBadge->setScale(s);
-        addChild(stageBadge, kZ_Counters);
-    }
-    // The counters stand in the right column's ring, where the stage badge also sits (the health orb
-    // mirrors it on the left); a word wider than the ring shrinks rather than running off the screen.
+    // The counters stand in the right column's window (the health orb mirrors it on the left): on the
+    // stage badge in the arena, on a plate of the same picture on a level.
     float X = W - kRingFromEdge * s;
+    for (lx::Sprite** plate : {&stageBadge, &levelPlate}) {
+        *plate = LoadSprite(kFrame_LevelCounter);
+        if (!*plate) continue;
+        (*plate)->setAnchorPoint({0.5f, 0.5f});
+        (*plate)->setPosition(X, 354 * s);
+        (*plate)->setScale(s);
+        addChild(*plate, kZ_Counters);
+    }
     stageLabel = counterLabel("0", 12, {X, 354 * s});
     waveLabel = counterLabel(Strings::translate("level.WAVE"), 10, {X, 360 * s});
     waveNumberLabel = counterLabel("0", 10, {X, 348 * s});
-    if (waveLabel && waveLabel->getContentSize().width > kRingWidth * s)
-        waveLabel->setScale(kRingWidth * s / waveLabel->getContentSize().width);
-    for (lx::Label* label : {stageLabel, waveLabel, waveNumberLabel}) {
+    levelLabel = counterLabel(Strings::translate("level.LEVEL"), 10, {X, 360 * s});
+    levelNameLabel = counterLabel("", 10, {X, 348 * s});
+    for (lx::Label* label : {stageLabel, waveLabel, waveNumberLabel, levelLabel, levelNameLabel}) {
         if (!label) continue;
         label->setJoinsLabelPass(true);
         addChild(label, kZ_Counters);
@@ -279,6 +282,18 @@ void Game::startRound(RoundDef* def) {
     showRound(def, 0);
 }
 
+// Every counter keeps its place and font size; on the tablet's shrunk frame, or with a longer text, it is
+// drawn smaller to stay on its plate's field.
+void Game::fitCounters() {
+    if (!levelPlate) return;
+    lx::Rect plate = levelPlate->getBoundingBox();
+    float rim = kPlateRim * layout.scale;
+    lx::Rect field(plate.minX() + rim, plate.minY() + rim, plate.size.width - 2 * rim,
+                   plate.size.height - 2 * rim);
+    for (lx::Label* label : {stageLabel, waveLabel, waveNumberLabel, levelLabel, levelNameLabel})
+        ShrinkLabelInto(label, field);
+}
+
 void Game::restartRound() {
     if (round) startRound(round);
 }
@@ -299,6 +314,15 @@ void Game::showRound(RoundDef* def, int wave) {
         waveNumberLabel->setString(
             Strings::translate("level.WAVE_NUM", {std::to_string(wave + 1), std::to_string(n)}));
     }
+    // A level of one wave has no wave to count; its window names the level instead of standing empty.
+    bool showLevel = !def->isArena && !showWaves;
+    if (levelLabel) levelLabel->setVisible(showLevel);
+    if (levelNameLabel) {
+        levelNameLabel->setVisible(showLevel);
+        levelNameLabel->setString(def->name);
+    }
+    if (levelPlate) levelPlate->setVisible(!def->isArena);
+    fitCounters();
     if (n > 1 && scenery && !skipDisplays) {
         Popup* popup = makeLargeTemporaryTextPopup(
             Strings::translate("level.WAVE_HEADING", {std::to_string(wave + 1), std::to_string(n)}));

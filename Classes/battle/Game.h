@@ -164,9 +164,13 @@ class Game : public ColumnScreen, private CharacterView {
     lx::Node* getInventory() const { return inventory; }
     // The wizard's health in the orb of the left column.
     lx::Label* getHealthLabel() const { return healthLabel; }
-    // The wave counter in the right column's ring.
+    // The wave counter in the right column's window, its plate and, on a level of one wave, the
+    // level's name there instead.
     lx::Label* getWaveLabel() const { return waveLabel; }
     lx::Label* getWaveNumberLabel() const { return waveNumberLabel; }
+    lx::Sprite* getLevelPlate() const { return levelPlate; }
+    lx::Label* getLevelLabel() const { return levelLabel; }
+    lx::Label* getLevelNameLabel() const { return levelNameLabel; }
     // Animations in flight and actions waiting for them.
     int32_t getPendingCount() const { return pendingCount; }
     size_t getWaitingCount() const { return pendingActions.size(); }
@@ -196,6 +200,9 @@ class Game : public ColumnScreen, private CharacterView {
     lx::Label* waveLabel = nullptr;
     lx::Label* waveNumberLabel = nullptr;
     lx::Sprite* stageBadge = nullptr;
+    lx::Sprite* levelPlate = nullptr;
+    lx::Label* levelLabel = nullptr;
+    lx::Label* levelNameLabel = nullptr;
     lx::Node* dialog = nullptr;
     GameOverPopup* gameOverPopup = nullptr;
     lx::Node* inventory = nullptr;
@@ -212,6 +219,8 @@ class Game : public ColumnScreen, private CharacterView {
     std::deque<std::function<void()>> skippedEnds;
     // The arena document of the cast being resolved, written once the board has refilled.
     std::optional<ArenaDocument> arenaDocumentAfterCast;
+
+    void fitCounters();
 
     // What the characters show through the battle screen.
     void showNumber(Character* c, const std::string& text, lx::Color3B colour) override;

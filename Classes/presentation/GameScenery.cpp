@@ -17,6 +17,7 @@
 #include "engine/render/Program.h"
 #include "engine/skeleton/SkeletonNode.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -28,6 +29,9 @@ constexpr int kZ_Flags = 200;
 constexpr int kZ_Centre = 300;
 // Monsters stand with their weapon side toward the wizard.
 constexpr float kMonsterAnchorX = 0.77f;
+constexpr float kSubtitleSize = 18;
+// Between the end-of-battle comment and each flag, in unshrunk points.
+constexpr float kSubtitleMargin = 4;
 
 lx::Action* textFadeIn() {
     return lx::act::easeIn(lx::act::fadeIn(0.3), 0.5f);
@@ -86,7 +90,7 @@ bool GameScenery::init(lx::Size size, lx::Sprite* background_) {
         centre->addChild(banner);
     }
     title = lx::Label::create("", kFont_Heading, 32 * scale);
-    subtitle = lx::Label::create("", kFont_Body, 18 * scale);
+    subtitle = lx::Label::create("", kFont_Body, kSubtitleSize * scale);
     if (title) {
         title->setPosition(0, 0);
         centre->addChild(title);
@@ -256,12 +260,38 @@ void GameScenery::showFlags(int kind) {
         if (title) title->setString(Strings::translate("level_end.GAME_OVER"));
         if (subtitle) subtitle->setString(Strings::translate("level_end.lose." + std::to_string(r)));
     }
+    // Where the flags come to rest: the left one against the edge; the right one moves in by its unshrunk
+    // width, so on a shrunk scenery the defeat flag stops short of the edge and leaves less room.
+    float leftEdge = leftFlag ? leftFlag->getContentSize().width * scale : 0;
+    float rightEdge = W;
+    if (rightFlag) {
+        float w = rightFlag->getContentSize().width;
+        rightEdge = victory ? W - w * scale : W - w;
+    }
+    fitSubtitle(2 * (std::min(W / 2 - leftEdge, rightEdge - W / 2) - kSubtitleMargin * scale));
     if (title) title->runAction(textFadeIn());
     if (subtitle) subtitle->runAction(textFadeIn());
 }
 
 int GameScenery::drawEndingLine() {
     return static_cast<int>(lrand48() % 5);
+}
+
+// The comment under the title stands between the flags: it wraps to the room they leave, in a smaller
+// size where two lines are not enough, and grows downward so that its first line keeps its place.
+void GameScenery::fitSubtitle(float room) {
+    if (!subtitle) return;
+    constexpr int kMostLines = 2;
+    constexpr float kSmallestSize = 0.7f;
+    subtitle->setAlignment(lx::TextAlign::Center);
+    subtitle->setWrapWidth(room);
+    float size = kSubtitleSize * scale;
+    for (float f = 1; f >= kSmallestSize; f -= 0.05f) {
+        subtitle->setFontSize(size * f);
+        if (subtitle->getLineCount() <= kMostLines) break;
+    }
+    int lines = std::max(1, subtitle->getLineCount());
+    subtitle->setAnchorPoint({0.5f, 1 - 0.5f / float(lines)});
 }
 
 void GameScenery::addTextWisp(Character* character, const std::string& text, lx::Color3B colour) {

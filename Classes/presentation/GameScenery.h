@@ -64,6 +64,7 @@ class GameScenery : public lx::Layer {
   private:
     void dropGreyState();
     void flagArrives(lx::Sprite* flag, lx::Vec2 by);
+    void fitSubtitle(float room);
 
     lx::ProgramState* greyState = nullptr;
     bool towardGrey = false;

@@ -34,3 +34,8 @@ lx::Program* Shaders::bright() {
     static Built built;
     return build(built, "shaders/bright.frag");
 }
+
+lx::Program* Shaders::hit() {
+    static Built built;
+    return build(built, "shaders/hit.frag");
+}

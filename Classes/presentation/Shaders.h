@@ -14,4 +14,6 @@ class Shaders {
     static lx::Program* greyscale();
     // Visibly brighter: the current screen's button on the navigation bar.
     static lx::Program* bright();
+    // A struck figure: the node's tint, while it runs, turns the picture red instead of darker.
+    static lx::Program* hit();
 };

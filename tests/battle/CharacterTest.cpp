@@ -1,5 +1,7 @@
 #include "BattleFixture.h"
 
+#include "presentation/Shaders.h"
+
 #include "engine/nodes/Sprite.h"
 
 namespace {
@@ -119,6 +121,41 @@ TEST_F(CharacterTest, HealIsCappedAndSilentHealLeavesTheShownValue) {
     EXPECT_EQ(wizard()->heal(10, kColor_HealText, true), 5);
     EXPECT_EQ(wizard()->health, 30);
     EXPECT_EQ(wizard()->shownHealth, 25);
+}
+
+TEST_F(CharacterTest, AStruckWizardIsDrawnRedForAsLongAsHisHitTintRuns) {
+    start({{"test_dummy"}});
+    ticks(130); // the wave's fade back from grey is over
+    lx::Node* figure = wizard()->node;
+    ASSERT_EQ(figure->getProgramState(), nullptr);
+    wizard()->damageEffect(3, kColor_DamageText);
+    ASSERT_NE(figure->getProgramState(), nullptr);
+    EXPECT_EQ(figure->getProgramState()->getProgram(), Shaders::hit());
+    ticks(13);
+    EXPECT_LT(figure->getColor().b, 100) << "the rules' tint still runs underneath";
+    EXPECT_EQ(figure->getProgramState()->getProgram(), Shaders::hit());
+    ticks(13);
+    EXPECT_EQ(figure->getColor(), lx::Color3B::white());
+    EXPECT_EQ(figure->getProgramState(), nullptr) << "the plain program is back";
+
+    struct Case {
+        const char* what;
+        Character* struck;
+        lx::Color3B colour;
+    } others[] = {{"a dart keeps its own colour", wizard(), kColor_DamageTextAlt},
+                  {"a monster keeps its tint", enemy(0), kColor_DamageText}};
+    for (const Case& c : others) {
+        c.struck->damageEffect(3, c.colour);
+        EXPECT_EQ(c.struck->node->getProgramState(), nullptr) << c.what;
+        ticks(30);
+    }
+
+    // Struck as the battle ends, he fades to grey with the rest of the backdrop.
+    game->getScenery()->greyscaleMode(true);
+    lx::ProgramState* grey = figure->getProgramState();
+    wizard()->damageEffect(3, kColor_DamageText);
+    ticks(30);
+    EXPECT_EQ(figure->getProgramState(), grey);
 }
 
 TEST_F(CharacterTest, TheShieldPictureLeavesWithItsBuff) {

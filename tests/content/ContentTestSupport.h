@@ -81,6 +81,16 @@ inline Pixels LoadAtlasPage(const lx::Atlas& atlas, int page) {
     return out;
 }
 
+// A region's pixel in its original picture (hd pixels from the top-left), through trimming and the
+// packer's quarter turn; null where trimming took it away.
+inline const uint8_t* RegionPixel(const lx::AtlasRegion& r, const Pixels& page, int x, int y) {
+    int oh = r.originalHeight ? r.originalHeight : r.height;
+    int tx = x - r.offsetX, ty = y - (oh - r.height - r.offsetY);
+    if (tx < 0 || ty < 0 || tx >= r.width || ty >= r.height) return nullptr;
+    if (r.degrees == 90) return page.at(r.x + ty, r.y + (r.width - 1 - tx));
+    return page.at(r.x + tx, r.y + ty);
+}
+
 inline bool ReadJson(const std::string& name, rapidjson::Document& doc) {
     std::string text;
     if (!lx::FileReader::get()->readText(name, text)) return false;

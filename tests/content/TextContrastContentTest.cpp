@@ -84,16 +84,6 @@ PixelBox wispArea(int pixelsWide, int pixelsHigh, double columnPoints) {
             std::min(459, int(rowFromTop(bottom)))};
 }
 
-// A region's pixel in its original picture (hd pixels from the top-left), through trimming and the
-// packer's quarter turn.
-const uint8_t* regionPixel(const lx::AtlasRegion& r, const content::Pixels& page, int x, int y) {
-    int oh = r.originalHeight ? r.originalHeight : r.height;
-    int tx = x - r.offsetX, ty = y - (oh - r.height - r.offsetY);
-    if (tx < 0 || ty < 0 || tx >= r.width || ty >= r.height) return nullptr;
-    if (r.degrees == 90) return page.at(r.x + ty, r.y + (r.width - 1 - tx));
-    return page.at(r.x + tx, r.y + ty);
-}
-
 class TextContrastContentTest : public content::ShippedAtlases {
   protected:
     // The mean opaque colour of a box of a region (hd pixels of the original picture).
@@ -107,7 +97,7 @@ class TextContrastContentTest : public content::ShippedAtlases {
         int n = 0;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                if (const uint8_t* p = regionPixel(*r, page, x, y); p && p[3] > 250) {
+                if (const uint8_t* p = content::RegionPixel(*r, page, x, y); p && p[3] > 250) {
                     for (int c = 0; c < 3; ++c)
                         sum[c] += p[c];
                     ++n;
@@ -185,7 +175,7 @@ TEST_F(TextContrastContentTest, TheSmokeBandThinsOutBeforeTheMonsterListsFirstRo
     int n = 0;
     for (int y = 24; y < 72; ++y)
         for (int x = 0; x < w; ++x, ++n)
-            if (const uint8_t* p = regionPixel(*smoke, page, x, y)) alpha += p[3] / 255.0;
+            if (const uint8_t* p = content::RegionPixel(*smoke, page, x, y)) alpha += p[3] / 255.0;
     EXPECT_LT(alpha / n, 0.06) << "mean opacity of the smoke over the first row";
 }
 

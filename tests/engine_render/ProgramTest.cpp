@@ -72,7 +72,8 @@ TEST_F(ProgramTest, SharedStateChangesEveryNodeThatUsesIt) {
 }
 
 TEST_F(ProgramTest, TheGameShadersBuildFromTheirFiles) {
-    for (const char* fragment : {"shaders/none.frag", "shaders/grey.frag", "shaders/bright.frag"}) {
+    for (const char* fragment :
+         {"shaders/none.frag", "shaders/grey.frag", "shaders/bright.frag", "shaders/hit.frag"}) {
         Program* p = Program::createFromFiles("shaders/none.vert", fragment);
         ASSERT_NE(p, nullptr) << fragment;
         EXPECT_NE(p->getHandle(), 0u) << fragment;

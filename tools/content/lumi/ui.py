@@ -226,11 +226,18 @@ def orb_red(ctx, w, h):
     ctx.fill()
 
 
+# The plate over the right column's window that carries its counters (the arena's stage, a level's
+# "Wave" over "1/2", a one-wave level's name): its field, 2 points inside the edge, holds two lines of
+# counter text at 10 points, which the round window alone could not.
+PLATE_RIM = 2
+
+
 def level_counter(ctx, w, h):
-    pts = [(w / 2, 1), (w - 2, 5), (w - 3, h * 0.62), (w / 2, h - 1), (3, h * 0.62), (2, 5)]
-    polygon(ctx, pts)
+    rounded_rect(ctx, 0.6, 0.6, w - 1.2, h - 1.2, 5)
     fill_stroke(ctx, lit(ctx, 0, 0, w, h, (0x5A, 0x22, 0x1C), 0.25, 0.5), OUTLINE)
-    polygon(ctx, [(w / 2, 3.5), (w - 4.5, 6.5), (w - 5.3, h * 0.6), (w / 2, h - 4), (5.3, h * 0.6), (4.5, 6.5)])
+    rounded_rect(ctx, PLATE_RIM + 0.4, PLATE_RIM + 0.4, w - 2 * PLATE_RIM - 0.8, h - 2 * PLATE_RIM - 0.8, 3.6)
+    ctx.set_source(lit(ctx, 0, 0, w, h, (0x3E, 0x14, 0x11), 0.2, 0.4))
+    ctx.fill_preserve()
     gold_rim(ctx, 0.9)
 
 
@@ -694,11 +701,22 @@ def icon_spellbook(ctx, w, h):
     star(ctx, 23, 20, 5, GOLD)
 
 
+# The arena's button carries the best stage under it ("Best: 12" centred 10 points above the bar's
+# foot, 12-point text): its medallion stands in the upper part of a taller picture, so the caption sits
+# below the disc instead of across it. The picture keeps the others' width and scale.
+ARENA_ICON = (44, 52)
+ARENA_DISC = 36
+
+
 def icon_arena(ctx, w, h):
-    medallion(ctx, w, h)
+    ctx.save()
+    ctx.translate((w - ARENA_DISC) / 2, 0.5)
+    medallion(ctx, ARENA_DISC, ARENA_DISC)
+    c = ARENA_DISC / 2
     for side in (-1, 1):
         ctx.save()
-        ctx.translate(w / 2, h / 2)
+        ctx.translate(c, c)
+        ctx.scale(ARENA_DISC / 44, ARENA_DISC / 44)
         ctx.rotate(math.radians(45 * side))
         rounded_rect(ctx, -1.6, -14, 3.2, 19, 1)
         fill_stroke(ctx, hgrad(-1.6, 1.6, [(0, (0xF0, 0xF0, 0xF4)), (1, (0x80, 0x84, 0x90))]), 0.8)
@@ -707,6 +725,7 @@ def icon_arena(ctx, w, h):
         rounded_rect(ctx, -1.2, 7, 2.4, 6, 1)
         fill_stroke(ctx, WOOD, 0.7)
         ctx.restore()
+    ctx.restore()
 
 
 def icon_options(ctx, w, h):
@@ -899,7 +918,7 @@ def frames():
     f["ui/nav_bar"] = (108, 40, nav_bar)
     f["ui/orb_bg"] = (30, 30, orb_bg)
     f["ui/orb_red"] = (24, 24, orb_red)
-    f["ui/level_counter"] = (30, 32, level_counter)
+    f["ui/level_counter"] = (32, 32, level_counter)
     f["ui/healthbar"] = (60, 12, healthbar)
     f["ui/healthpercent"] = (1, 8, healthpercent)
     f["ui/attack_counter_black"] = (16, 16, lambda c, w, h: attack_counter(c, w, h, False))
@@ -927,7 +946,7 @@ def frames():
     f["main/logo"] = (300, 130, logo)
     f["icons/map"] = (CORNER_ICON, CORNER_ICON, corner_icon(icon_map))
     f["icons/spellbook"] = (44, 44, icon_spellbook)
-    f["icons/arena"] = (44, 44, icon_arena)
+    f["icons/arena"] = (*ARENA_ICON, icon_arena)
     f["icons/speaker"] = (CORNER_ICON, CORNER_ICON, corner_icon(lambda c, w, h: speaker(c, w, h, False)))
     f["icons/speakercross"] = (CORNER_ICON, CORNER_ICON, corner_icon(lambda c, w, h: speaker(c, w, h, True)))
     f["icons/options"] = (44, 44, icon_options)
