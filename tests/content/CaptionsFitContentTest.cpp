@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <set>
 #include <string>
 
@@ -63,9 +64,16 @@ class CaptionsFitContentTest : public testing::TestWithParam<lx::Size> {
     void TearDown() override {
         lx::Director::get()->reset();
         lx::Director::get()->setRenderer(nullptr);
+        lx::AutoreleasePool::drain();
         SaveData::clear();
     }
-    Game* battle(RoundDef& round) {
+    // A battle of `waves` waves of one goblin on a level named `name`; the round lives as long as the test
+    // (the battle screen reads it until the director lets it go).
+    Game* battle(const char* name, int waves) {
+        RoundDef& round = rounds.emplace_back();
+        round.name = name;
+        round.background = "bg_forest.png";
+        round.monsters.assign(size_t(waves), {"goblin_sword"});
         Game* game = Game::create();
         if (!game) return nullptr;
         scene->addChild(game);
@@ -79,6 +87,7 @@ class CaptionsFitContentTest : public testing::TestWithParam<lx::Size> {
     }
     lx::NullRenderer renderer;
     lx::Scene* scene = nullptr;
+    std::deque<RoundDef> rounds;
 };
 
 TEST_P(CaptionsFitContentTest, TheWaveCounterOrTheLevelsNameStaysOnThePlateInTheColumnsWindow) {
@@ -89,13 +98,9 @@ TEST_P(CaptionsFitContentTest, TheWaveCounterOrTheLevelsNameStaysOnThePlateInThe
     } cases[] = {{"1", 2, true}, {"5", 12, true}, {"2", 1, false}, {"23", 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("level ") + c.name + " of " + std::to_string(c.waves) + " waves");
-        RoundDef round;
-        round.name = c.name;
-        round.background = "bg_forest.png";
-        round.monsters.assign(size_t(c.waves), {"goblin_sword"});
-        Game* game = battle(round);
+        Game* game = battle(c.name, c.waves);
         ASSERT_NE(game, nullptr);
-        game->showRound(&round, c.waves - 1);
+        game->showRound(game->getRound(), c.waves - 1);
         ticks(2);
         ASSERT_NE(game->getLevelPlate(), nullptr);
         EXPECT_TRUE(game->getLevelPlate()->isVisible());
@@ -125,11 +130,7 @@ TEST_P(CaptionsFitContentTest, TheWaveCounterOrTheLevelsNameStaysOnThePlateInThe
 }
 
 TEST_P(CaptionsFitContentTest, TheEndOfBattleCommentStandsBetweenTheFlagsUnderTheTitle) {
-    RoundDef round;
-    round.name = "1";
-    round.background = "bg_forest.png";
-    round.monsters = {{"goblin_sword"}};
-    Game* game = battle(round);
+    Game* game = battle("1", 1);
     ASSERT_NE(game, nullptr);
     GameScenery* scenery = game->getScenery();
     for (int kind : {1, 2}) {
