@@ -124,17 +124,17 @@ void Character::showHeal(int amount, lx::Color3B colour) {
 
 void Character::damageEffect(int amount, lx::Color3B colour) {
     shownHealth -= amount;
-    flash(colour);
     // The wizard's ordinary hits read as red on his blue robe; darts keep their own colour as their sign.
-    if (colour == kColor_DamageText && dynamic_cast<Wizard*>(this)) ShowHitFlash(node);
+    if (flash(colour) && colour == kColor_DamageText && dynamic_cast<Wizard*>(this)) ShowHitFlash(node);
     if (CharacterView* view = CharacterView::get()) view->showNumber(this, "-" + std::to_string(amount), RED);
 }
 
-void Character::flash(lx::Color3B colour) {
-    if (!node || CharacterView::displaysSkipped() || !FlashAllowed(node)) return;
+bool Character::flash(lx::Color3B colour) {
+    if (!node || CharacterView::displaysSkipped() || !FlashAllowed(node)) return false;
     lx::Color3B was = node->getColor();
     node->runAction(lx::act::sequence({lx::act::easeIn(lx::act::tintTo(0.2, colour), 0.5f),
                                        lx::act::easeOut(lx::act::tintTo(0.2, was), 0.5f)}));
+    return true;
 }
 
 float Character::die() {

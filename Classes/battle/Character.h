@@ -155,7 +155,8 @@ class Character {
     void showHeal(int amount, lx::Color3B colour);
     // Shows a hit that health already contains.
     void damageEffect(int amount, lx::Color3B colour);
-    void flash(lx::Color3B colour);
+    // A short tint of the figure; false when none is shown (displays skipped, or reduced motion).
+    bool flash(lx::Color3B colour);
     // Starts the death animation; its length in seconds.
     float die();
     // The node as a skeleton, or null when the character has none.
