@@ -43,10 +43,8 @@ SoundManager* SoundManager::get() {
 }
 
 void SoundManager::init() {
-    lx::Audio* audio = lx::Audio::get();
-    audio->preload(kSoundEffect_UISelect);
-    audio->preload(kSoundEffect_UISelectMinor);
-    audio->preload(kSoundEffect_UIBack);
+    // The buttons' sounds decode when first played (well within a frame each), so that start-up
+    // waits neither for them nor for the device.
     gameSounds = {kSoundEffect_SelectGem, kSoundEffect_DeselectGem, kSoundEffect_Hum, kSoundEffect_Fizzle,
                   kSoundEffect_Cast};
 }

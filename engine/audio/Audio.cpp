@@ -16,6 +16,11 @@
 #include <set>
 #include <vector>
 
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define LX_AUDIO_THREAD 1
+#include <thread>
+#endif
+
 // The browser's OpenAL offers AL_SOFT_loop_points too but ships no alext.h to name it.
 #ifndef AL_LOOP_POINTS_SOFT
 #define AL_LOOP_POINTS_SOFT 0x2015
@@ -87,27 +92,85 @@ Audio* Audio::get() {
     return audio;
 }
 
+namespace {
+
+struct Device {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+};
+
+Device openDevice() {
+    Device d;
+    d.device = alcOpenDevice(nullptr);
+    d.context = d.device ? alcCreateContext(d.device, nullptr) : nullptr;
+    if (!d.context || !alcMakeContextCurrent(d.context)) {
+        if (d.context) alcDestroyContext(d.context);
+        if (d.device) alcCloseDevice(d.device);
+        d = {};
+    }
+    return d;
+}
+
+} // namespace
+
+#ifdef LX_AUDIO_THREAD
+// The device opening on its own thread, taken by the first call that needs it.
+struct Audio::Opening {
+    Device device;
+    std::thread thread{[this] { device = openDevice(); }};
+    Device take() {
+        thread.join();
+        return device;
+    }
+};
+#else
+struct Audio::Opening {};
+#endif
+
 bool Audio::open() {
     if (impl_) return true;
-    ALCdevice* device = alcOpenDevice(nullptr);
-    ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
-    if (!context || !alcMakeContextCurrent(context)) {
-        if (context) alcDestroyContext(context);
-        if (device) alcCloseDevice(device);
+#ifdef LX_AUDIO_THREAD
+    Device d = opening_ ? opening_->take() : openDevice();
+    delete opening_;
+    opening_ = nullptr;
+#else
+    Device d = openDevice();
+#endif
+    if (!d.context) {
         if (!gReported)
             std::fprintf(stderr, "audio: no OpenAL device could be opened; the game plays silent\n");
         gReported = true;
         return false;
     }
     impl_ = new Impl();
-    impl_->device = device;
-    impl_->context = context;
+    impl_->device = d.device;
+    impl_->context = d.context;
     impl_->loopPoints = alIsExtensionPresent("AL_SOFT_loop_points");
     alListenerf(AL_GAIN, masterGain_ * kMixHeadroom);
     return true;
 }
 
+void Audio::openOnFirstUse() {
+    openWhenNeeded_ = !impl_;
+}
+
+void Audio::openInBackground() {
+#ifdef LX_AUDIO_THREAD
+    if (openWhenNeeded_ && !opening_) opening_ = new Opening();
+#endif
+}
+
+bool Audio::ready() {
+    if (!impl_ && openWhenNeeded_) {
+        openWhenNeeded_ = false;
+        open();
+    }
+    return impl_ != nullptr;
+}
+
 void Audio::close() {
+    // A device still opening is opened and closed with the rest.
+    if (openWhenNeeded_) ready();
     if (!impl_) return;
     for (auto& kv : impl_->voices)
         deleteSource(kv.second.source);
@@ -169,7 +232,7 @@ template <class List, class SourceOf> void dropVoicesOf(ALuint buffer, List& lis
 } // namespace
 
 bool Audio::preload(const std::string& file) {
-    if (!impl_) return false;
+    if (!ready()) return false;
     if (impl_->buffers.count(file)) return true;
     if (impl_->failed.count(file)) return false;
     DecodedSound sound;
@@ -226,7 +289,7 @@ void Audio::unload(const std::string& file) {
 }
 
 uint32_t Audio::play(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    if (!impl_) return kInvalidId;
+    if (!ready()) return kInvalidId;
     update();
     if (impl_->voices.size() >= kMaxVoices) return kInvalidId;
     if (!preload(file)) return kInvalidId;

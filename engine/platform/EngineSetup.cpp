@@ -28,7 +28,7 @@ bool prepareEngine(const RunOptions& options) {
     // later resize to that shape letterboxes it.
     director->setFrameSize(uprightFrame(options.width, options.height));
     if (!UserSettings::get()->open(options.dataDir)) return false;
-    Audio::get()->open();
+    Audio::get()->openOnFirstUse();
     return true;
 }
 

@@ -116,3 +116,26 @@ TEST(AudioWave, EffectsAreHeardLoopsSoundUntilStoppedPauseResumesAndMuteIsSilent
     EXPECT_GT(trailing, 0.25) << "stop-all leaves silence";
     std::system(("rm -rf '" + dir + "'").c_str());
 }
+
+// Start-up leaves the device closed; the first sound opens it, whether it was left for that sound
+// or already opening on its own thread, and closing before any sound leaves it closed.
+TEST(AudioWave, TheDeviceLeftForItsFirstUseOpensForTheFirstSound) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    FileReader::get()->setResourceRoot(LUMIVEX_FIXTURES "/engine_audio");
+    Audio* audio = Audio::get();
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "opening in the background" : "left for the first sound");
+        audio->close();
+        audio->openOnFirstUse();
+        if (background) audio->openInBackground();
+        EXPECT_FALSE(audio->isAvailable());
+        EXPECT_NE(audio->play("sound/tone.ogg"), Audio::kInvalidId);
+        EXPECT_TRUE(audio->isAvailable());
+    }
+    audio->close();
+    audio->openOnFirstUse();
+    audio->openInBackground();
+    audio->close();
+    EXPECT_FALSE(audio->isAvailable());
+    EXPECT_EQ(audio->play("sound/tone.ogg"), Audio::kInvalidId) << "a closed device stays closed";
+}

@@ -5,6 +5,7 @@
 // Keys: Escape and M go to the game (engine/input/Keys.h); F11 or Alt+Enter toggles fullscreen. Losing
 // focus is treated as being minimised. The window's size and position are kept in the user settings
 // (window-x, window-y, window-w, window-h) and used at the next start unless --size is given.
+#include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/input/Keys.h"
 #include "engine/input/Touch.h"
@@ -212,6 +213,7 @@ bool DesktopLoop::step() {
     // A tick that drew nothing new leaves the last frame on screen.
     if (director->frameDrawn()) {
         window_.present();
+        Audio::get()->openInBackground();
         if (quitAfterFirstFrame_) {
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
