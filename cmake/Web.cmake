@@ -16,7 +16,9 @@ target_link_options(lumivex PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=ccall"
   --post-js ${LUMIVEX_WEB_POST_JS}
   --preload-file ${LUMIVEX_RESOURCE_DIR}@/resources
-  "--exclude-file=${LUMIVEX_RESOURCE_DIR}/atli/*")
+  "--exclude-file=${LUMIVEX_RESOURCE_DIR}/atli/*"
+  # The hd copies of the backgrounds would take the first download past 3 MB: the page shows the base ones.
+  "--exclude-file=${LUMIVEX_RESOURCE_DIR}/large/*-hd.png")
 # Emscripten's JavaScript optimiser needs acorn, which Debian's node-acorn puts outside node's own path.
 find_path(LUMIVEX_NODE_ACORN acorn/package.json PATHS /usr/share/nodejs /usr/lib/nodejs NO_CMAKE_FIND_ROOT_PATH)
 if(NOT LUMIVEX_NODE_ACORN)

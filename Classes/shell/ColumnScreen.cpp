@@ -1,6 +1,7 @@
 #include "shell/ColumnScreen.h"
 
 #include "presentation/SoundManager.h"
+#include "shell/Backgrounds.h"
 #include "shell/Constants.h"
 #include "shell/FrameNames.h"
 #include "shell/GameController.h"
@@ -57,7 +58,7 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     lx::Sprite* leftColumn = LoadSprite(kFrame_ColumnLeft);
     mapButton = LoadSprite(kFrame_IconMap);
     muteButton = LoadSprite(kFrame_IconSpeaker);
-    background = LoadLargeSprite("bg_graveyard1.png");
+    background = LoadBackground("bg_graveyard1.png");
     if (!rightColumn || !topBar || !bottomBar || !leftColumn || !mapButton || !muteButton || !background)
         return false;
 
@@ -177,5 +178,5 @@ void ColumnScreen::setMapButtonVisible(bool visible) {
 }
 
 void ColumnScreen::setBackground(const std::string& file) {
-    if (lx::Texture* texture = lx::TextureCache::get()->load(file)) background->setTexture(texture);
+    if (lx::Texture* texture = LoadBackgroundTexture(file)) background->setTexture(texture);
 }

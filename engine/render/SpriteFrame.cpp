@@ -30,13 +30,17 @@ SpriteFrame::~SpriteFrame() {
     if (texture_) texture_->release();
 }
 
+float SpriteFrame::pixelsPerPoint() const {
+    return texture_ ? texture_->pixelsPerPoint() : Director::get()->getContentScaleFactor();
+}
+
 Size SpriteFrame::getOriginalSize() const {
-    float scale = Director::get()->getContentScaleFactor();
+    float scale = pixelsPerPoint();
     return {original_.width / scale, original_.height / scale};
 }
 
 Size SpriteFrame::getRectSize() const {
-    float scale = Director::get()->getContentScaleFactor();
+    float scale = pixelsPerPoint();
     return {rect_.size.width / scale, rect_.size.height / scale};
 }
 
@@ -67,7 +71,7 @@ Vec2 SpriteFrame::texCoordAt(Vec2 imagePixel) const {
 void SpriteFrame::getQuad(Vec2 corners[4], Vec2 texCoords[4]) const {
     // Every sprite of the frame asks for this every frame: it is worked out again only when the
     // content scale or the texture's size has changed since.
-    float scale = Director::get()->getContentScaleFactor();
+    float scale = pixelsPerPoint();
     int tw = texture_ ? texture_->getPixelsWide() : 0, th = texture_ ? texture_->getPixelsHigh() : 0;
     if (scale != quadScale_ || tw != quadTextureWidth_ || th != quadTextureHeight_) {
         quadScale_ = scale;

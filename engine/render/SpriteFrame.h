@@ -42,6 +42,8 @@ class SpriteFrame : public Ref {
     ~SpriteFrame() override;
 
   private:
+    // The texture's pixels a point (the content scale factor when there is no texture).
+    float pixelsPerPoint() const;
     // Margins of the trimmed picture inside the original, pixels from its left and bottom edges.
     float trimLeft() const;
     float trimBottom() const;

@@ -62,8 +62,12 @@ void premultiplyAlpha(uint8_t* rgba, size_t pixelCount) {
     }
 }
 
+float Texture::pixelsPerPoint() const {
+    return Director::get()->getContentScaleFactor() * density_;
+}
+
 Size Texture::getContentSize() const {
-    float scale = Director::get()->getContentScaleFactor();
+    float scale = pixelsPerPoint();
     return {width_ / scale, height_ / scale};
 }
 

@@ -21,8 +21,14 @@ class Texture : public Ref {
   public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    // Size in points: pixels / content scale factor.
+    // Size in points: pixels / (content scale factor x density).
     Size getContentSize() const;
+    // How many of this picture's pixels stand for one pixel of the content scale: 2 for a picture
+    // painted at twice the size it is drawn at (the hd backgrounds), 1 for everything else.
+    void setDensity(float density) { density_ = density; }
+    float getDensity() const { return density_; }
+    // Pixels a point: the content scale factor times the density.
+    float pixelsPerPoint() const;
     // GL name (0 under the null renderer); uploads the pixels first if they are still on their way.
     unsigned getHandle() const {
         if (pending_ || staged_) finishLoading();
@@ -49,6 +55,7 @@ class Texture : public Ref {
 
     // Internal: filled by the cache.
     int width_ = 0, height_ = 0;
+    float density_ = 1;
     mutable unsigned handle_ = 0; // mutable: a draw that finds the pixels pending uploads them
     std::string path_;
     bool init() { return true; }

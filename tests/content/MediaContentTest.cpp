@@ -164,7 +164,7 @@ TEST(MediaContentTest, LoopsJoinWithoutAClick) {
     }
 }
 
-TEST(MediaContentTest, EveryBackgroundHasTheGraveyardsPixelSize) {
+TEST(MediaContentTest, EveryBackgroundHasTheGraveyardsPixelSizeAndAnHdCopyOfTwiceIt) {
     content::UseShippedResources();
     std::set<std::string> files = {"bg_graveyard1.png", "bg_lab1.png", "bg_arena.png"};
     rapidjson::Document levels;
@@ -179,6 +179,12 @@ TEST(MediaContentTest, EveryBackgroundHasTheGraveyardsPixelSize) {
         content::PixelSize size = content::PngSize(content::ResourceDir() + "/large/" + f);
         EXPECT_EQ(size.width, reference.width) << f;
         EXPECT_EQ(size.height, reference.height) << f;
+        // hd screens draw the copy at the base picture's size: only twice the pixels keep it sharp
+        // without moving a figure.
+        std::string hd = f.substr(0, f.size() - 4) + "-hd.png";
+        content::PixelSize hdSize = content::PngSize(content::ResourceDir() + "/large/" + hd);
+        EXPECT_EQ(hdSize.width, 2 * reference.width) << hd;
+        EXPECT_EQ(hdSize.height, 2 * reference.height) << hd;
     }
 }
 

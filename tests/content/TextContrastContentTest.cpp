@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -127,17 +128,23 @@ TEST_F(TextContrastContentTest, FloatingNumbersStandOutFromTheirRimAndTheRimFrom
         files.insert(std::string("bg_") + level.value["bg"].GetString() + ".png");
     const Rgb rim = rgb(kInk_WispRim), halo = rgb(kInk_WispHalo);
     const double haloAlpha = kInk_WispHaloOpacity / 255.0;
+    // Each background and its hd copy (twice the pixels each way), which hd screens draw instead.
+    std::vector<std::pair<std::string, int>> pictures;
     for (const std::string& file : files) {
+        pictures.push_back({file, 1});
+        pictures.push_back({file.substr(0, file.size() - 4) + "-hd.png", 2});
+    }
+    for (const auto& [file, density] : pictures) {
         content::Pixels bg = content::LoadPng(content::ResourceDir() + "/large/" + file);
-        ASSERT_EQ(bg.width, 960) << file;
-        ASSERT_EQ(bg.height, 460) << file;
+        ASSERT_EQ(bg.width, 960 * density) << file;
+        ASSERT_EQ(bg.height, 460 * density) << file;
         for (auto [w, h] : kScreens) {
             PixelBox box = wispArea(w, h, columnPoints);
             ASSERT_LT(box.x0, box.x1);
             ASSERT_LT(box.y0, box.y1);
             double worst = 100;
-            for (int y = box.y0; y <= box.y1; ++y)
-                for (int x = box.x0; x <= box.x1; ++x) {
+            for (int y = box.y0 * density; y < (box.y1 + 1) * density; ++y)
+                for (int x = box.x0 * density; x < (box.x1 + 1) * density; ++x) {
                     const uint8_t* p = bg.at(x, y);
                     worst = std::min(worst, contrast(rim, over(halo, haloAlpha,
                                                                {double(p[0]), double(p[1]), double(p[2])})));

@@ -27,7 +27,8 @@ constexpr size_t kSampleEvery = 1;
 #endif
 
 // Every file a run to level 3 reads: the catalogues, the goblins' skeleton, the hd atlas (a
-// 360 x 640 frame picks it) with its page, the map's and level 3's backgrounds, two sounds, the
+// 360 x 640 frame picks it) with its page, the map's picture and the hd copy of level 3's background
+// (the screens that draw the hd atlas read the base picture only when that copy fails), two sounds, the
 // fonts and the shaders (the navigation bar's button of the current screen is drawn with
 // bright.frag, every battle readies grey.frag for its end; none.frag is read by nothing the game
 // draws).
@@ -40,7 +41,7 @@ const char* const kFiles[] = {
     "atli/spritesheet-hd.atlas",
     "atli/spritesheet-hd.png",
     "large/map.png",
-    "large/bg_forest.png",
+    "large/bg_forest-hd.png",
     "sound/cast.ogg",
     "sound/ui_select.ogg",
     "fonts/eb_garamond.ttf",

@@ -135,6 +135,10 @@ void writeAtlas(const fs::path& dir, const std::string& name, int density) {
 
 } // namespace
 
+void writeBlankPng(const std::string& file, int width, int height) {
+    writePng(fs::path(file), width, height);
+}
+
 std::string buildFixtureArt(const std::string& dirName, const std::string& staged) {
     fs::path dir(dirName);
     fs::remove_all(dir);

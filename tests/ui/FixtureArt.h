@@ -8,3 +8,5 @@
 
 // Builds the root under dir (replacing what is there) from the staged resources; returns dir.
 std::string buildFixtureArt(const std::string& dir, const std::string& stagedResources);
+// A uniform grey picture of that size in pixels, for a test that adds a file to the root.
+void writeBlankPng(const std::string& file, int width, int height);

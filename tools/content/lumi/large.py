@@ -18,6 +18,7 @@ from . import sky as S
 from .palette import rgb, mix, lighten, darken, INK, PARCHMENT, PARCHMENT_DARK, CANDLE, BLOOD, GOLD, GOLD_DARK
 
 BG_W, BG_H = 960, 460
+BG_HD = 2  # pixels of the hd copy a pixel of the base picture
 GROUND = 380  # where figures stand, in picture pixels from the top
 
 
@@ -771,18 +772,24 @@ def map_picture(ctx, levels):
     ctx.stroke()
 
 
-def draw_large(path, w, h, draw, colours=256):
-    """Paints one separate picture, unless a hand-made one waits in tools/content/art/large/."""
+def draw_large(path, w, h, draw, colours=256, density=1):
+    """Paints one separate picture at density pixels a picture pixel, unless a hand-made one waits
+    in tools/content/art/large/."""
     from .atlas import ART
     from PIL import Image
     art = os.path.join(ART, "large", os.path.basename(path))
     if os.path.exists(art):
         img = Image.open(art).convert("RGBA")
     else:
-        c = Canvas(w, h, 1)
+        c = Canvas(w, h, density)
         draw(c.ctx)
         img = c.image()
     write_png(img, path, quantize=True, colours=colours)
+
+
+def hd_name(name):
+    """The hd screens' copy of a background: "bg_arena.png" -> "bg_arena-hd.png"."""
+    return name[:-len(".png")] + "-hd.png"
 
 
 def build(res):
@@ -792,6 +799,9 @@ def build(res):
         if name not in BACKGROUNDS:
             raise SystemExit(f"large.py: no painting for background {name} named by data/levels.json")
         draw_large(os.path.join(out, name), BG_W, BG_H, BACKGROUNDS[name])
+        # The game draws the hd copy at the base picture's size, so figures and slots stay put and a
+        # tablet no longer stretches 960 pixels across 1536.
+        draw_large(os.path.join(out, hd_name(name)), BG_W, BG_H, BACKGROUNDS[name], density=BG_HD)
     with open(os.path.join(res, "data", "levels.json")) as f:
         levels = json.load(f)
     draw_large(os.path.join(out, "map.png"), MAP_W, MAP_H, lambda c: map_picture(c, levels))
