@@ -15,7 +15,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
     };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            // With repetitions the median stands for the benchmark; it is reported after them.
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type == Run::RT_Iteration || median) && !run.error_occurred) {
                 auto counter = run.counters.find("process_cpu_ms");
                 times_[baseName(run.benchmark_name())] = {
                     run.GetAdjustedCPUTime(), run.GetAdjustedRealTime(),

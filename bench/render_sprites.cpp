@@ -1,10 +1,13 @@
 // Time per frame to update and draw 10,000 moving sprites from one atlas page, side by side with SDL2's
 // own renderer drawing the same 10,000 textured rectangles (SDL_RenderCopy). Both draw into a window of
 // SDL's offscreen video driver (Mesa's software GL), so the comparison runs without a display. Both
-// sides do the same work: each frame moves every sprite, draws, presents and waits until the frame is
-// finished (the offscreen swap does not wait), and both filter linearly. "CPU" is the time of the
-// submitting thread; `process_cpu_ms` is the whole process's CPU per frame, Mesa's rasteriser threads
-// included.
+// sides do the same work: the same 10,000 16 x 16 rectangles from the same 256 x 256 page into a
+// 360 x 640 window, each frame moving every sprite, drawing, presenting and waiting until the frame is
+// finished (the offscreen swap does not wait); both filter linearly (checked before timing) and blend
+// translucent texels. They run in one process, so the software driver's rasteriser threads
+// (LP_NUM_THREADS, by default one a core the process may use) are the same for both. "CPU" is the
+// time of the submitting thread; `process_cpu_ms` is the whole process's CPU per frame, the
+// rasteriser threads included.
 #include "RatioReporter.h"
 
 #include "engine/core/Director.h"
@@ -120,6 +123,13 @@ void BM_LumivexSprites(benchmark::State& state) {
         std::vector<uint32_t> px = pagePixels();
         lx::Texture* page = lx::TextureCache::get()->fromPixels(
             "bench-page", kPage, kPage, reinterpret_cast<const unsigned char*>(px.data()));
+        GLint filter = 0;
+        glBindTexture(GL_TEXTURE_2D, page->getHandle());
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+        if (filter != GL_LINEAR) {
+            state.SkipWithError("our page does not filter linearly, SDL's does");
+            return;
+        }
         std::vector<lx::SpriteFrame*> frames;
         for (int i = 0; i < 256; ++i) {
             frames.push_back(lx::SpriteFrame::create(
@@ -181,6 +191,14 @@ void sdlSprites(benchmark::State& state, const char* driver) {
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kPage, kPage);
     SDL_UpdateTexture(page, nullptr, px.data(), kPage * 4);
     SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(page, &scale) != 0 || scale != SDL_ScaleModeLinear) {
+        state.SkipWithError("SDL's page does not filter linearly, ours does");
+        SDL_DestroyTexture(page);
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        return;
+    }
     std::vector<Mover> m = movers();
     std::vector<SDL_FRect> rects(kSprites);
     std::vector<SDL_Rect> sources(kSprites);
