@@ -300,7 +300,7 @@ void Game::restartRound() {
 
 void Game::showRound(RoundDef* def, int wave) {
     printf("Starting round. %d current actions.\n", pendingCount);
-    setBackground(def->background);
+    setBackground(def->background, BackgroundDecode::Now);
     if (pendingCount > 0) pendingCount = 0;
     if (round && round->isArena && round != def) delete round;
     round = def;

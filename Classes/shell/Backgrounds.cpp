@@ -23,15 +23,17 @@ void sayOnce(const std::string& line) {
     if (said.insert(line).second) std::printf("%s\n", line.c_str());
 }
 
-lx::Texture* loadHd(const std::string& file) {
+lx::Texture* loadHd(const std::string& file, BackgroundDecode decode) {
     std::string hd = HdBackgroundName(file);
     if (!lx::FileReader::get()->exists(hd)) {
         sayOnce("Background " + hd + " is missing: drawing " + file);
         return nullptr;
     }
-    // Decoded now rather than when first drawn: a copy that will not decode still leaves time to
-    // draw the base picture instead of an empty sky.
-    lx::Texture* texture = lx::TextureCache::get()->loadNow(hd);
+    // A copy decoded now that will not decode still leaves time to draw the base picture instead of
+    // an empty sky; one decoded when first drawn costs the main thread nothing now (the screens built
+    // at the start only measure theirs).
+    lx::Texture* texture = decode == BackgroundDecode::Now ? lx::TextureCache::get()->loadNow(hd)
+                                                           : lx::TextureCache::get()->load(hd);
     if (!texture) {
         sayOnce("Background " + hd + " does not load: drawing " + file);
         return nullptr;
@@ -48,14 +50,14 @@ std::string HdBackgroundName(const std::string& file) {
     return (isPng ? file.substr(0, file.size() - png.size()) : file) + "-hd.png";
 }
 
-lx::Texture* LoadBackgroundTexture(const std::string& file) {
+lx::Texture* LoadBackgroundTexture(const std::string& file, BackgroundDecode decode) {
     if (kShipsHdBackgrounds && lx::Director::get()->getContentScaleFactor() >= kHdBackgroundDensity)
-        if (lx::Texture* texture = loadHd(file)) return texture;
+        if (lx::Texture* texture = loadHd(file, decode)) return texture;
     return lx::TextureCache::get()->load(file);
 }
 
 lx::Sprite* LoadBackground(const std::string& file) {
-    lx::Texture* texture = LoadBackgroundTexture(file);
+    lx::Texture* texture = LoadBackgroundTexture(file, BackgroundDecode::WhenDrawn);
     if (!texture) return nullptr;
     lx::Sprite* sprite = lx::Sprite::create();
     if (sprite) sprite->setTexture(texture);

@@ -1,7 +1,6 @@
 #include "shell/ColumnScreen.h"
 
 #include "presentation/SoundManager.h"
-#include "shell/Backgrounds.h"
 #include "shell/Constants.h"
 #include "shell/FrameNames.h"
 #include "shell/GameController.h"
@@ -177,6 +176,6 @@ void ColumnScreen::setMapButtonVisible(bool visible) {
     mapButton->runAction(lx::act::fadeTo(kMapButtonFadeSeconds, visible ? 255 : 0));
 }
 
-void ColumnScreen::setBackground(const std::string& file) {
-    if (lx::Texture* texture = LoadBackgroundTexture(file)) background->setTexture(texture);
+void ColumnScreen::setBackground(const std::string& file, BackgroundDecode decode) {
+    if (lx::Texture* texture = LoadBackgroundTexture(file, decode)) background->setTexture(texture);
 }

@@ -4,6 +4,7 @@
 // the current screen; elsewhere they are drawn but inert.
 #pragma once
 
+#include "shell/Backgrounds.h"
 #include "shell/Screen.h"
 
 #include "engine/core/Types.h"
@@ -45,8 +46,9 @@ class ColumnScreen : public Screen {
     bool pressMapButton();
     // Shows the mute state on the mute button.
     void showMuteState();
-    // Replaces the scenery picture's texture, keeping its position and scale.
-    void setBackground(const std::string& file);
+    // Replaces the scenery picture's texture, keeping its position and scale; a battle about to show
+    // it asks for its pixels now.
+    void setBackground(const std::string& file, BackgroundDecode decode = BackgroundDecode::WhenDrawn);
     layout_t getLayout() const { return layout; }
     // True for the mute and map buttons while they are inert (off the battle, or the map button hidden).
     bool isInertButton(const lx::Node* node) const;

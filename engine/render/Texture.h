@@ -26,7 +26,6 @@ class Texture : public Ref {
     // How many of this picture's pixels stand for one pixel of the content scale: 2 for a picture
     // painted at twice the size it is drawn at (the hd backgrounds), 1 for everything else.
     void setDensity(float density) { density_ = density; }
-    float getDensity() const { return density_; }
     // Pixels a point: the content scale factor times the density.
     float pixelsPerPoint() const;
     // GL name (0 under the null renderer); uploads the pixels first if they are still on their way.
