@@ -131,11 +131,11 @@ bool Audio::open() {
     if (impl_) return true;
 #ifdef LX_AUDIO_THREAD
     Device d = opening_ ? opening_->take() : openDevice();
-    delete opening_;
-    opening_ = nullptr;
 #else
     Device d = openDevice();
 #endif
+    delete opening_;
+    opening_ = nullptr;
     if (!d.context) {
         if (!gReported)
             std::fprintf(stderr, "audio: no OpenAL device could be opened; the game plays silent\n");
