@@ -14,6 +14,7 @@
 #include "presentation/GameHUD.h"
 #include "presentation/GameScenery.h"
 #include "presentation/LabelFit.h"
+#include "presentation/Shaders.h"
 #include "presentation/SoundManager.h"
 #include "shell/Constants.h"
 #include "shell/FrameNames.h"
@@ -34,6 +35,7 @@
 #include "engine/input/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Program.h"
 #include "engine/skeleton/SkeletonNode.h"
 
 #include <algorithm>
@@ -339,8 +341,10 @@ void Game::showRound(RoundDef* def, int wave) {
     if (stageLabel) stageLabel->setVisible(def->isArena);
     if (stageBadge) stageBadge->setVisible(def->isArena);
 
+    // The monsters of a finished wave may still wear the grey of the scenery's fade.
+    lx::Program* plain = enemies.empty() ? nullptr : Shaders::none();
     for (Enemy* e : enemies) {
-        e->node->setProgramState(nullptr);
+        e->node->setProgramState(plain ? lx::ProgramState::create(plain) : nullptr);
         if (wave == 0 || skipDisplays)
             e->node->removeFromParent();
         else

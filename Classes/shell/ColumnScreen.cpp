@@ -57,7 +57,9 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     lx::Sprite* leftColumn = LoadSprite(kFrame_ColumnLeft);
     mapButton = LoadSprite(kFrame_IconMap);
     muteButton = LoadSprite(kFrame_IconSpeaker);
+    // Without its first picture the scenery stays empty until a screen gives it one; the frame stands.
     background = LoadBackground("bg_graveyard1.png");
+    if (!background) background = lx::Sprite::create();
     if (!rightColumn || !topBar || !bottomBar || !leftColumn || !mapButton || !muteButton || !background)
         return false;
 
@@ -68,11 +70,8 @@ bool ColumnScreen::init(std::function<bool()> confirm) {
     float s = layout.scale;
     float T = layout.columnHeight;
 
-    // The scenery covers its box (plus 5 points that slip under the top bar) without distortion.
-    lx::Size picture = background->getContentSize();
     background->setAnchorPoint(lx::Vec2(0.5f, 0));
-    if (picture.width > 0 && picture.height > 0)
-        background->setScale(std::max(W / picture.width, (layout.sceneryHeight + 5) / picture.height));
+    coverScenery();
     background->setPosition(W / 2, T);
     addChild(background, 0);
 
@@ -178,4 +177,15 @@ void ColumnScreen::setMapButtonVisible(bool visible) {
 
 void ColumnScreen::setBackground(const std::string& file, BackgroundDecode decode) {
     if (lx::Texture* texture = LoadBackgroundTexture(file, decode)) background->setTexture(texture);
+    coverScenery();
+}
+
+// The scenery covers its box (plus 5 points that slip under the top bar) without distortion. The
+// scale is taken once, from the first picture it shows, and kept when the battle changes pictures.
+void ColumnScreen::coverScenery() {
+    lx::Size picture = background->getContentSize();
+    if (sceneryCovered || picture.width <= 0 || picture.height <= 0) return;
+    sceneryCovered = true;
+    background->setScale(
+        std::max(getContentSize().width / picture.width, (layout.sceneryHeight + 5) / picture.height));
 }

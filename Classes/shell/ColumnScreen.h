@@ -66,7 +66,9 @@ class ColumnScreen : public Screen {
     bool mapButtonVisible = true;
 
   private:
+    void coverScenery();
     bool onMapButtonTouch(lx::Vec2 location);
     bool onMuteButtonTouch(lx::Vec2 location);
     std::function<bool()> confirmLeave;
+    bool sceneryCovered = false;
 };

@@ -195,6 +195,13 @@ namespace {
 bool decodeFile(const std::string& file, DecodedSound& sound) {
     std::vector<uint8_t> bytes;
     if (!FileReader::get()->readBytes(file, bytes)) return false;
+    if (!bytes.empty() && !endsItsStream(bytes)) {
+        std::fprintf(
+            stderr,
+            "audio: \"%s\" is cut short (its pages stop before the end of its stream); it stays silent\n",
+            file.c_str());
+        return false;
+    }
     if (!decodeVorbis(bytes, sound) || (sound.channels != 1 && sound.channels != 2)) {
         std::fprintf(stderr, "audio: \"%s\" is not an Ogg Vorbis file of one or two channels\n",
                      file.c_str());
@@ -291,8 +298,9 @@ void Audio::unload(const std::string& file) {
 uint32_t Audio::play(const std::string& file, bool loop, float pitch, float pan, float gain) {
     if (!ready()) return kInvalidId;
     update();
-    if (impl_->voices.size() >= kMaxVoices) return kInvalidId;
+    // Loaded before the voice check, so a broken sound is named the first time the game asks for it.
     if (!preload(file)) return kInvalidId;
+    if (impl_->voices.size() >= kMaxVoices) return kInvalidId;
     ALuint buffer = loop && impl_->loopPoints ? loopBuffer(file) : 0;
     if (!buffer) buffer = impl_->buffers[file];
     ALuint source = 0;

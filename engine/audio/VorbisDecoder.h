@@ -14,4 +14,8 @@ struct DecodedSound {
 
 bool decodeVorbis(const std::vector<uint8_t>& ogg, DecodedSound& out);
 
+// Whether the file's Ogg pages run whole to the page that ends the stream: a file cut short decodes
+// without an error, to as much of the sound as it still holds.
+bool endsItsStream(const std::vector<uint8_t>& ogg);
+
 } // namespace lx

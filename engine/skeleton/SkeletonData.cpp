@@ -513,17 +513,18 @@ std::shared_ptr<SkeletonData> SkeletonData::parse(const std::string& json, const
 }
 
 std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& file, float scale) {
+    // A file that failed stays failed (null) for the run: it is named once, not at every monster.
     static std::map<std::pair<std::string, float>, std::shared_ptr<const SkeletonData>> cache;
     auto key = std::make_pair(file, scale);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     std::string text;
-    if (!FileReader::get()->readText(file, text)) {
+    std::shared_ptr<const SkeletonData> data;
+    if (FileReader::get()->readText(file, text))
+        data = parse(text, file, scale);
+    else
         std::fprintf(stderr, "Skeleton %s: cannot be read\n", file.c_str());
-        return nullptr;
-    }
-    std::shared_ptr<const SkeletonData> data = parse(text, file, scale);
-    if (data) cache[key] = data;
+    cache[key] = data;
     return data;
 }
 

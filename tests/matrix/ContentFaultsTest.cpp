@@ -12,10 +12,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+Route drawnLevel3() {
+    Route route;
+    route.size = "360x640";
+    return route;
+}
+
 // Runs the game with one shipped file replaced by these bytes.
 Outcome playWith(const std::string& file, const std::string& bytes) {
-    fs::path root = mirrorWith(shippedResources(), file, Damage::WrongKinds, bytes);
-    Outcome run = play(root, true);
+    fs::path root = mirrorWith(shippedResources(), {{file, bytes}}, Damage::WrongKinds);
+    Outcome run = play(root, drawnLevel3());
     fs::remove_all(root);
     return run;
 }
@@ -37,8 +43,8 @@ TEST(ContentFaultsTest, ALevelWhoseMonstersAreAllUnknownDoesNotStartAndIsNeverRe
 }
 
 TEST(ContentFaultsTest, AMissingAtlasShowsAPlainMessageInsteadOfBlankScreens) {
-    fs::path root = mirrorWith(shippedResources(), "atli/spritesheet-hd.atlas", Damage::Missing, "");
-    Outcome run = play(root, true);
+    fs::path root = mirrorWith(shippedResources(), {{"atli/spritesheet-hd.atlas", ""}}, Damage::Missing);
+    Outcome run = play(root, drawnLevel3());
     fs::remove_all(root);
     EXPECT_TRUE(run.started) << run.failure << "\n" << joined(run.lines);
     EXPECT_EQ(run.firstScreen, "message") << joined(run.lines);

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -110,40 +111,102 @@ std::string damaged(const std::string& file, Damage d, const fs::path& shipped) 
     return bytes;
 }
 
-// A resource root that is the shipped one but for one file: links to everything else.
-fs::path mirrorWith(const fs::path& shipped, const std::string& file, Damage d, const std::string& bytes) {
+// A resource root that is the shipped one but for the broken files: links to everything else.
+fs::path mirrorWith(const fs::path& shipped, const std::map<std::string, std::string>& files, Damage d) {
     fs::path root = makeTempDir("lumivex-matrix-");
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(shipped)) {
         fs::path rel = fs::relative(e.path(), shipped);
         if (e.is_directory())
             fs::create_directories(root / rel);
-        else if (rel != fs::path(file))
+        else if (!files.count(rel.generic_string()))
             fs::create_symlink(e.path(), root / rel);
     }
-    if (d != Damage::Missing) std::ofstream(root / file, std::ios::binary) << bytes;
+    if (d != Damage::Missing)
+        for (const auto& [file, bytes] : files)
+            std::ofstream(root / file, std::ios::binary) << bytes;
     return root;
 }
 
 namespace {
-bool hasSetting(const rapidjson::Document& doc, const char* key) {
-    return doc.IsObject() && doc.HasMember("settings") && doc["settings"].HasMember(key);
+bool hasSetting(const rapidjson::Document& doc, const std::string& key) {
+    return doc.IsObject() && doc.HasMember("settings") && doc["settings"].HasMember(key.c_str());
 }
 
-// Launches the game on that resource root with levels 1 and 2 won, picks level 3 as a player would,
-// draws two chains if it plays, and quits.
+constexpr int kGold = 5;
+// Enough chains to end any level the basic attacks can win, or to fall to any wave of monsters.
+constexpr int kMostChains = 120;
+// Enough 200-point drags to bring the top of the map into sight.
+constexpr int kMostDrags = 8;
+
+Board boardOf(const rapidjson::Value& battle) {
+    Board board{};
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            board[c][r] = battle["board"][c][r].GetInt();
+    return board;
+}
+
+// The longest chain of that colour, or the longest of any when the board has none of two cells.
+Cells chainOf(const Board& board, int colour) {
+    Board only{};
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            only[c][r] = board[c][r] == colour ? colour : 0;
+    Cells chain = pickChain(only, true);
+    return chain.empty() ? pickChain(board, true) : chain;
+}
+
+Cells nextChain(const Route& route, const Board& board, int move) {
+    if (route.until == Route::Until::Lost) return pickChain(board, false);
+    if (route.until == Route::Until::Won) return chainOf(board, 1 + move % (kGold - 1));
+    return pickChain(board, true);
+}
+
+bool playsOn(const Route& route, const rapidjson::Value& battle, int move) {
+    bool going =
+        battle["wizard"]["health"].GetInt() > 0 && battle["wave"].GetInt() < battle["waves"].GetInt();
+    switch (route.until) {
+    case Route::Until::Shown:
+        return false;
+    case Route::Until::TwoChains:
+        return going && move < 2 + (route.opening.empty() ? 0 : 1);
+    case Route::Until::Wave:
+        return going && battle["wave"].GetInt() < route.wave;
+    case Route::Until::Won:
+    case Route::Until::Lost:
+        return going;
+    }
+    return false;
+}
 } // namespace
 
-Outcome play(const fs::path& resources, bool drawn) {
+Outcome play(const fs::path& resources, const Route& route) {
     // A game that dies must fail its case, not end the test program with a broken pipe.
     signal(SIGPIPE, SIG_IGN);
     Outcome run;
     fs::path data = makeTempDir("lumivex-matrix-data-");
-    std::ofstream(data / "settings.json") << R"({"version":"1","level-moves-1":4,"level-moves-2":5})";
+    {
+        rapidjson::StringBuffer text;
+        rapidjson::Writer<rapidjson::StringBuffer> w(text);
+        w.StartObject();
+        w.Key("version");
+        w.String("1");
+        for (const std::string& level : route.won) {
+            w.Key(("level-moves-" + level).c_str());
+            w.Int(4);
+        }
+        if (!route.arenaRun.empty()) {
+            w.Key("arena-state6");
+            w.String(route.arenaRun.c_str());
+        }
+        w.EndObject();
+        std::ofstream(data / "settings.json") << text.GetString();
+    }
     std::string shipped = std::getenv("LUMIVEX_RESOURCES") ? std::getenv("LUMIVEX_RESOURCES") : "";
     setenv("LUMIVEX_RESOURCES", resources.c_str(), 1);
     // Many games draw at once: one rasteriser thread each keeps them from crowding the machine.
     setenv("LP_NUM_THREADS", "1", 1);
-    Player player(kSeed, data.string(), drawn ? "360x640" : "", true);
+    Player player(kSeed, data.string(), route.size, true);
     setenv("LUMIVEX_RESOURCES", shipped.c_str(), 1);
 
     auto finish = [&](const std::string& why) {
@@ -156,29 +219,43 @@ Outcome play(const fs::path& resources, bool drawn) {
     if (!player.dump()) return finish("no dump at start");
     run.started = true;
     run.firstScreen = player.screen();
-    ElementBox level;
-    run.levelOffered = player.findElement("level:3", level);
-    if (!run.levelOffered) return finish("");
-    // The level's dialog (its banner and description in their own fonts), then its play button.
     auto tap = [&](const ElementBox& e) {
         return player.send("tap " + std::to_string(e.x) + " " + std::to_string(e.y)) &&
                player.send("settle") && player.dump();
     };
-    ElementBox play;
-    if (!tap(level)) return finish("tapping level 3");
-    if (!player.findElement("button:ui.PLAY", play)) return finish("level 3's dialog has no play button");
-    if (!tap(play)) return finish("tapping play");
+    const bool arena = !route.arenaRun.empty();
+    if (arena) {
+        ElementBox button;
+        run.levelOffered = player.findElement("nav:arena", button);
+        if (!run.levelOffered) return finish("");
+        if (!tap(button)) return finish("tapping the arena button");
+    } else {
+        // Levels further up the path come into sight as the player drags the map down.
+        ElementBox level;
+        const std::string node = "level:" + route.level;
+        for (int drag = 0; drag < kMostDrags && !player.findElement(node, level) && player.screen() == "map";
+             drag++)
+            if (!player.send("drag 160 400 160 200") || !player.send("settle") || !player.dump())
+                return finish("dragging the map");
+        run.levelOffered = player.findElement(node, level);
+        if (!run.levelOffered) return finish("");
+        // The level's dialog (its banner and description in their own fonts), then its play button.
+        ElementBox play;
+        if (!tap(level)) return finish("tapping level " + route.level);
+        if (!player.findElement("button:ui.PLAY", play))
+            return finish("level " + route.level + "'s dialog has no play button");
+        if (!tap(play)) return finish("tapping play");
+    }
     run.levelStarted = player.screen() == "game";
     if (run.levelStarted) {
-        const auto& battle = player.state()["battle"];
-        for (const auto& e : battle["enemies"].GetArray())
+        for (const auto& e : player.state()["battle"]["enemies"].GetArray())
             run.fought = run.fought || e["health"].GetInt() > 0;
-        for (int move = 0; move < 2 && player.screen() == "game"; move++) {
-            Board board{};
-            for (int c = 0; c < 5; ++c)
-                for (int r = 0; r < 5; ++r)
-                    board[c][r] = player.state()["battle"]["board"][c][r].GetInt();
-            Cells chain = pickChain(board, true);
+        for (int move = 0; move < kMostChains && player.screen() == "game" &&
+                           playsOn(route, player.state()["battle"], move);
+             move++) {
+            Cells chain = move == 0 && !route.opening.empty()
+                              ? route.opening
+                              : nextChain(route, boardOf(player.state()["battle"]), move);
             if (chain.empty()) break;
             std::string line = "chain";
             for (auto [c, r] : chain)
@@ -186,7 +263,8 @@ Outcome play(const fs::path& resources, bool drawn) {
             if (!player.send(line) || !player.send("settle") || !player.dump()) return finish("a chain");
         }
     }
-    run.recorded = hasSetting(player.state(), "level-moves-3");
+    // A won arena stage is recorded as the best stage reached.
+    run.recorded = hasSetting(player.state(), arena ? "inf-score" : "level-moves-" + route.level);
     return finish("");
 }
 
@@ -199,11 +277,6 @@ std::string joined(const std::vector<std::string>& lines) {
 
 bool isFoldNotice(const std::string& line) {
     return line.find(" (repeated ") != std::string::npos && line.back() == ')';
-}
-
-bool isDrawn(const std::string& file) {
-    std::string ext = fs::path(file).extension().string();
-    return ext == ".png" || ext == ".atlas" || ext == ".vert" || ext == ".frag";
 }
 
 fs::path shippedResources() {
