@@ -1,12 +1,10 @@
 #include "ContentTable.h"
 
+#include "battle/ArenaDocument.h"
+
 #include <rapidjson/document.h>
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -22,7 +20,6 @@ const char* const kHdFrame = "360x640";
 const char* const kBaseFrame = "320x480";
 // The level whose win puts the arena on the navigation bar.
 const char* const kArenaOpener = "10";
-using Board = std::array<std::array<int, 5>, 5>;
 
 // When the game plays each sound. The interface sounds and the battle's own are loaded as the map
 // and the battle open; the others play at moments of a battle. A death cry is one of several
@@ -157,69 +154,24 @@ class Catalogues {
         for (const auto& s : spells.GetArray())
             if (spell == s["name"].GetString()) shape = &s["shape"];
         if (!shape || !shape->IsArray() || shape->Size() != 5) return false;
-        Board board{};
+        ArenaDocument run;
         std::vector<std::pair<int, int>> cells;
         for (int c = 0; c < 5; ++c)
             for (int r = 0; r < 5; ++r) {
                 // Fire and water in a chequer around the shape.
-                board[c][r] = (c + r) % 2 ? 3 : 1;
+                run.grid[c][r] = (c + r) % 2 ? 3 : 1;
                 const rapidjson::Value& line = (*shape)[4 - r];
                 const char letter = c < int(line.GetStringLength()) ? line.GetString()[c] : '.';
                 const char* const kinds = ".FEWAX";
                 if (letter == '.' || !std::strchr(kinds, letter)) continue;
-                board[c][r] = int(std::strchr(kinds, letter) - kinds);
+                run.grid[c][r] = int(std::strchr(kinds, letter) - kinds);
                 cells.emplace_back(c, r);
             }
         if (!throughAll(cells, route.opening)) return false;
-        rapidjson::StringBuffer text;
-        rapidjson::Writer<rapidjson::StringBuffer> w(text);
-        w.StartObject();
-        w.Key("stage");
-        w.Int(0);
-        w.Key("game_over");
-        w.Bool(false);
-        w.Key("enemies");
-        w.StartArray();
-        w.StartObject();
-        w.Key("name");
-        w.String("troll");
-        w.Key("health");
-        w.Int(50);
-        w.Key("attack_clock");
-        w.Int(3);
-        w.Key("buffs");
-        w.StartArray();
-        w.EndArray();
-        w.EndObject();
-        w.EndArray();
-        w.Key("wizard");
-        w.StartObject();
-        w.Key("health");
-        w.Int(30);
-        w.Key("inventory");
-        w.StartArray();
-        w.String(spell.c_str());
-        for (int slot = 1; slot < 6; ++slot)
-            w.String("");
-        w.EndArray();
-        w.Key("buffs");
-        w.StartArray();
-        w.EndArray();
-        w.EndObject();
-        w.Key("spellpool");
-        w.StartArray();
-        w.EndArray();
-        w.Key("grid");
-        w.StartArray();
-        for (const auto& column : board) {
-            w.StartArray();
-            for (int gem : column)
-                w.Int(gem);
-            w.EndArray();
-        }
-        w.EndArray();
-        w.EndObject();
-        route.arenaRun = text.GetString();
+        run.enemies.push_back({"troll", 50, 3, {}});
+        run.wizardHealth = 30;
+        run.inventory = {spell, "", "", "", "", ""};
+        route.arenaRun = run.toText();
         route.won = dependencies(kArenaOpener);
         route.won.push_back(kArenaOpener);
         route.level = "arena";
