@@ -342,7 +342,7 @@ void Game::showRound(RoundDef* def, int wave) {
     if (stageBadge) stageBadge->setVisible(def->isArena);
 
     // The monsters of a finished wave may still wear the grey of the scenery's fade.
-    lx::Program* plain = enemies.empty() ? nullptr : Shaders::none();
+    lx::Program* plain = enemies.empty() || skipDisplays ? nullptr : Shaders::none();
     for (Enemy* e : enemies) {
         e->node->setProgramState(plain ? lx::ProgramState::create(plain) : nullptr);
         if (wave == 0 || skipDisplays)
