@@ -102,7 +102,7 @@ TEST_P(BrokenContentTest, TheGameStartsTheLevelPlaysOrRefusesAndEachFileIsNamedO
     if (run.recorded) {
         EXPECT_TRUE(run.fought) << "recorded as won without a fight\n" << output;
     }
-    if (run.levelOffered && !run.levelStarted && run.firstScreen == "map") {
+    if (c.route.screen.empty() && run.levelOffered && !run.levelStarted && run.firstScreen == "map") {
         bool said = std::any_of(run.lines.begin(), run.lines.end(), [](const std::string& l) {
             return l.find("does not start") != std::string::npos;
         });

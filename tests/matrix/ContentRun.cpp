@@ -195,6 +195,10 @@ Outcome play(const fs::path& resources, const Route& route) {
             w.Key(("level-moves-" + level).c_str());
             w.Int(4);
         }
+        if (!route.known.empty()) {
+            w.Key("spell-inventory");
+            w.String(route.known.c_str());
+        }
         if (!route.arenaRun.empty()) {
             w.Key("arena-state6");
             w.String(route.arenaRun.c_str());
@@ -223,12 +227,11 @@ Outcome play(const fs::path& resources, const Route& route) {
         return player.send("tap " + std::to_string(e.x) + " " + std::to_string(e.y)) &&
                player.send("settle") && player.dump();
     };
-    const bool arena = !route.arenaRun.empty();
-    if (arena) {
+    if (!route.screen.empty()) {
         ElementBox button;
-        run.levelOffered = player.findElement("nav:arena", button);
+        run.levelOffered = player.findElement("nav:" + route.screen, button);
         if (!run.levelOffered) return finish("");
-        if (!tap(button)) return finish("tapping the arena button");
+        if (!tap(button)) return finish("tapping the " + route.screen + " button");
     } else {
         // Levels further up the path come into sight as the player drags the map down.
         ElementBox level;
@@ -264,7 +267,8 @@ Outcome play(const fs::path& resources, const Route& route) {
         }
     }
     // A won arena stage is recorded as the best stage reached.
-    run.recorded = hasSetting(player.state(), arena ? "inf-score" : "level-moves-" + route.level);
+    run.recorded =
+        hasSetting(player.state(), route.screen == "arena" ? "inf-score" : "level-moves-" + route.level);
     return finish("");
 }
 

@@ -36,8 +36,11 @@ struct Route {
     Until until = Until::TwoChains;
     int wave = 0;
     std::string size;
-    // Instead of a level: a saved arena run (its document), resumed through the navigation bar's
-    // arena button, and the chain drawn first in it.
+    // Instead of a level: the navigation bar's button of a screen ("arena", "spellbook"), the spells
+    // known (the spellbook's button needs one), a saved arena run (its document) to resume, and the
+    // chain drawn first in the battle.
+    std::string screen;
+    std::string known;
     std::string arenaRun;
     std::vector<std::pair<int, int>> opening;
 };

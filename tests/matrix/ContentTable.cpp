@@ -167,15 +167,21 @@ class Catalogues {
                 run.grid[c][r] = int(std::strchr(kinds, letter) - kinds);
                 cells.emplace_back(c, r);
             }
+        route = arenaRoute();
         if (!throughAll(cells, route.opening)) return false;
         run.enemies.push_back({"troll", 50, 3, {}});
         run.wizardHealth = 30;
         run.inventory = {spell, "", "", "", "", ""};
         route.arenaRun = run.toText();
+        return true;
+    }
+
+    Route arenaRoute() const {
+        Route route;
+        route.screen = route.level = "arena";
         route.won = dependencies(kArenaOpener);
         route.won.push_back(kArenaOpener);
-        route.level = "arena";
-        return true;
+        return route;
     }
 
   private:
@@ -240,8 +246,16 @@ bool routeFor(const fs::path& root, const Catalogues& catalogues, const std::str
         return catalogues.skeletonRoute(stem, route);
     }
     if (folder == "large") {
-        // The pictures no level shows are read by screens built at start-up.
-        catalogues.backgroundRoute(stem, route);
+        // A picture is decoded when it is first drawn: the scenery of the arena's battles and the
+        // spellbook's are shown by those screens, the map's on the map.
+        if (stem == "bg_arena") {
+            route = catalogues.arenaRoute();
+        } else if (stem == "bg_lab1") {
+            route.screen = route.level = "spellbook";
+            route.known = "fireball";
+        } else {
+            catalogues.backgroundRoute(stem, route);
+        }
         route = drawn(route);
         return true;
     }
