@@ -268,8 +268,9 @@ bool routeFor(const fs::path& root, const Catalogues& catalogues, const std::str
     }
     if (folder == "shaders") {
         route = drawn(route);
-        // The plain program puts the monsters of a finished wave back to normal.
-        if (file == "shaders/none.frag") {
+        // The plain program puts the monsters of a finished wave back to normal; the hit's red
+        // shows when a monster strikes the wizard, which the goblins do within their first wave.
+        if (file == "shaders/none.frag" || file == "shaders/hit.frag") {
             route.until = Route::Until::Wave;
             route.wave = 1;
         }
