@@ -248,15 +248,22 @@ bool routeFor(const fs::path& root, const Catalogues& catalogues, const std::str
     if (folder == "large") {
         // A picture is decoded when it is first drawn: the scenery of the arena's battles and the
         // spellbook's are shown by those screens, the map's on the map.
-        if (stem == "bg_arena") {
+        // A screen drawing the hd atlas shows a background's hd copy ("-hd") where one is shipped,
+        // the base picture otherwise.
+        const std::string copy = "-hd";
+        bool isCopy =
+            stem.size() > copy.size() && stem.compare(stem.size() - copy.size(), copy.size(), copy) == 0;
+        std::string picture = isCopy ? stem.substr(0, stem.size() - copy.size()) : stem;
+        if (picture == "bg_arena") {
             route = catalogues.arenaRoute();
-        } else if (stem == "bg_lab1") {
+        } else if (picture == "bg_lab1") {
             route.screen = route.level = "spellbook";
             route.known = "fireball";
         } else {
-            catalogues.backgroundRoute(stem, route);
+            catalogues.backgroundRoute(picture, route);
         }
         route = drawn(route);
+        if (!isCopy && fs::exists(root / "large" / (stem + copy + ".png"))) route.size = kBaseFrame;
         return true;
     }
     if (folder == "atli") {
