@@ -227,6 +227,14 @@ Outcome play(const fs::path& resources, const Route& route) {
         return player.send("tap " + std::to_string(e.x) + " " + std::to_string(e.y)) &&
                player.send("settle") && player.dump();
     };
+    if (route.visitsOptions) {
+        for (const char* name :
+             {"button:options", "button:options.VOLUME_DOWN", "button:options.VOLUME_UP", "dialog:close"}) {
+            ElementBox e;
+            if (!player.findElement(name, e)) return finish(std::string("no ") + name + " on the options' way");
+            if (!tap(e)) return finish(std::string("tapping ") + name);
+        }
+    }
     if (!route.screen.empty()) {
         ElementBox button;
         run.levelOffered = player.findElement("nav:" + route.screen, button);

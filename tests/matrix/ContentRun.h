@@ -43,6 +43,9 @@ struct Route {
     std::string known;
     std::string arenaRun;
     std::vector<std::pair<int, int>> opening;
+    // First, on the map: the options panel opened, its volume turned down and up again, and the
+    // panel closed by a touch (the minor select and the back sound play only there and in dialogs).
+    bool visitsOptions = false;
 };
 
 // What one run showed.

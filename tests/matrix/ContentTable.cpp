@@ -17,18 +17,19 @@ namespace {
 
 // A frame taller than 568 pixels picks the hd atlas, a shorter one the base atlas.
 const char* const kHdFrame = "360x640";
-const char* const kBaseFrame = "320x480";
+const char* const kBaseFrame = "320x568";
 // The level whose win puts the arena on the navigation bar.
 const char* const kArenaOpener = "10";
 
-// When the game plays each sound. The interface sounds and the battle's own are loaded as the map
-// and the battle open; the others play at moments of a battle. A death cry is one of several
-// picked at random.
+// When the game plays each sound: every sound is read when it first plays, the interface's on the
+// map, in the options panel and in the battle, the chains' as they are drawn, the others at moments
+// of a battle. A death cry is one of several picked at random.
 struct SoundMoment {
     Route::Until until;
     const char* level;
     std::vector<std::string> files;
     std::vector<std::string> oneOf;
+    bool visitsOptions = false;
 };
 
 const std::vector<SoundMoment>& soundMoments() {
@@ -37,7 +38,8 @@ const std::vector<SoundMoment>& soundMoments() {
          "3",
          {"sound/ui_select.ogg", "sound/ui_select_minor.ogg", "sound/ui_back.ogg", "sound/gem_select.ogg",
           "sound/gem_deselect.ogg", "sound/hum.ogg", "sound/fizzle.ogg", "sound/cast.ogg"},
-         {}},
+         {},
+         true},
         // Goblins strike with their weapons; chains of every colour fire every basic projectile.
         {Route::Until::Won,
          "3",
@@ -309,6 +311,7 @@ std::vector<Case> allCases(const fs::path& root) {
         c.oneOf = m.oneOf;
         c.route = catalogues.levelRoute(m.level);
         c.route.until = m.until;
+        c.route.visitsOptions = m.visitsOptions;
         groups.push_back(c);
     }
     for (const SpellSound& sound : spellSounds()) {
