@@ -231,7 +231,8 @@ Outcome play(const fs::path& resources, const Route& route) {
         for (const char* name :
              {"button:options", "button:options.VOLUME_DOWN", "button:options.VOLUME_UP", "dialog:close"}) {
             ElementBox e;
-            if (!player.findElement(name, e)) return finish(std::string("no ") + name + " on the options' way");
+            if (!player.findElement(name, e))
+                return finish(std::string("no ") + name + " on the options' way");
             if (!tap(e)) return finish(std::string("tapping ") + name);
         }
     }
