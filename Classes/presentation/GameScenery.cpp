@@ -81,6 +81,8 @@ bool GameScenery::init(lx::Size size, lx::Sprite* background_) {
 
     lx::Node* centre = lx::Node::create();
     centre->setPosition(W / 2, H / 2);
+    // The title and subtitle of a won or lost battle draw in the screen's label pass, over the flags.
+    centre->setJoinsLabelPass(true);
     addChild(centre, kZ_Centre);
     banner = LoadSprite(kFrame_BannerLevelUp);
     if (banner) {

@@ -17,6 +17,8 @@ void GameOverPopup::keepUntilFrameEnds() {
 
 bool GameOverPopup::init(bool retry) {
     if (!lx::Layer::init()) return false;
+    // The buttons' titles draw in the battle screen's label pass: nothing drawn later covers them.
+    setJoinsLabelPass(true);
     lx::ImageButton* retryButton = nullptr;
     if (retry) {
         retryButton = makeDialogButton(Strings::translate("ui.RETRY_LEVEL"), "ui.RETRY_LEVEL");

@@ -22,6 +22,8 @@ constexpr float kTileSpacing = 90;
 
 bool PostLevelDialog::init(RoundDef* round) {
     if (!lx::Layer::init() || !round) return false;
+    // Its texts draw in the battle screen's label pass: nothing drawn later covers them.
+    setJoinsLabelPass(true);
     int n = int(round->rewards.size());
     bool taught = n > 0;
     std::string buttonKey = taught ? "ui.SPELLBOOK" : "ui.RETURN_TO_MAP";

@@ -27,6 +27,8 @@ constexpr float kTextWidth = 170;
 
 bool SpellPicker::init(Spell* first, Spell* second) {
     if (!lx::Layer::init() || !first || !second) return false;
+    // Its texts draw in the battle screen's label pass: nothing drawn later covers them.
+    setJoinsLabelPass(true);
     Banner* banner = Banner::create(Strings::translate("level.CHOOSE_SPELL"), kBannerWidth);
     lx::Label* text = lx::Label::create(Strings::translate("level.CHOOSE_DESC"), kFont_Heading, 12,
                                         kTextWidth, lx::TextAlign::Center);

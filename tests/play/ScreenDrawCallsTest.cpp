@@ -121,6 +121,22 @@ TEST_P(ScreenDrawCallsTest, APanelOverTheBattleAddsAtMostThree) {
     ASSERT_TRUE(tap("tile:fireball"));
     ASSERT_EQ(player->topDialog(), "SpellInfoDialog");
     EXPECT_LE(drawCalls(), battle + kDialogBudget) << "the spell's page over a battle of " << battle;
+    ASSERT_TRUE(act("key escape"));
+
+    ASSERT_TRUE(playUntil([&] { return has("button:ui.RETRY_LEVEL"); }, false)) << "the wizard did not die";
+    EXPECT_LE(drawCalls(), battle + kDialogBudget) << "the game-over popup over a battle of " << battle;
+    ASSERT_TRUE(tap("button:ui.RETRY_LEVEL"));
+    ASSERT_TRUE(playUntil([&] { return has("button:ui.RETURN_TO_MAP") || has("button:ui.SPELLBOOK"); }, true))
+        << "the level was not won";
+    EXPECT_LE(drawCalls(), battle + kDialogBudget) << "the won level's panel over a battle of " << battle;
+}
+
+TEST_P(ScreenDrawCallsTest, TheArenaSpellChoiceAddsAtMostThree) {
+    launch(R"({"version":"1","spell-inventory":"fireball","level-moves-10":3})");
+    ASSERT_TRUE(act("arena"));
+    unsigned battle = drawCalls();
+    ASSERT_TRUE(playUntil([&] { return has("offer:0"); }, true)) << "the stage offered no spells";
+    EXPECT_LE(drawCalls(), battle + kDialogBudget) << "the spell choice over a battle of " << battle;
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ScreenDrawCallsTest, testing::Values("640x1136", "1536x2048"),
