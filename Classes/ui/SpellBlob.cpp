@@ -22,6 +22,7 @@ namespace {
 constexpr uint8_t kDimOpacity = 125;
 constexpr float kTapDistance = 2;
 constexpr double kReturnSeconds = 0.1;
+constexpr float kNameSize = 12;
 } // namespace
 
 bool SpellBlob::init(Spell* spell_, bool darkLabel, bool draggable_, DropFn onDrop_, EquippedFn isEquipped_) {
@@ -40,11 +41,11 @@ bool SpellBlob::init(Spell* spell_, bool darkLabel, bool draggable_, DropFn onDr
     addChild(box);
     setContentSize(box->getContentSize());
 
-    lx::Label* name = lx::Label::create(spell->getName(), kFont_Body, 12, 0, lx::TextAlign::Center);
-    if (name) {
-        name->setTextColor(darkLabel ? lx::Color4B(0, 0, 0, 255) : lx::Color4B(255, 255, 255, 255));
-        name->setPosition(0, -getContentSize().height * 0.5f - 8);
-        addChild(name, 1);
+    nameLabel = lx::Label::create(spell->getName(), kFont_Body, kNameSize, 0, lx::TextAlign::Center);
+    if (nameLabel) {
+        nameLabel->setTextColor(darkLabel ? lx::Color4B(0, 0, 0, 255) : lx::Color4B(255, 255, 255, 255));
+        nameLabel->setPosition(0, -getContentSize().height * 0.5f - 8);
+        addChild(nameLabel, 1);
     }
 
     dimIcon = spell->makeNode(true);
@@ -78,6 +79,17 @@ void SpellBlob::refresh() {
     bool equipped = isEquipped ? isEquipped(spell) : false;
     fullIcon->setVisible(!equipped);
     dimIcon->setVisible(equipped);
+}
+
+void SpellBlob::fitName(float width) {
+    if (!nameLabel) return;
+    // Text widths grow with the size, so one step lands within a point of the width; the second
+    // catches a rounding that still overhangs.
+    for (int step = 0; step < 2; ++step) {
+        float w = nameLabel->getContentSize().width;
+        if (w <= width || w <= 0) return;
+        nameLabel->setFontSize(nameLabel->getFontSize() * width / w);
+    }
 }
 
 lx::Rect SpellBlob::touchBox() const {

@@ -8,8 +8,9 @@
 #include <functional>
 
 namespace lx {
+class Label;
 struct Touch;
-}
+} // namespace lx
 class Spell;
 
 class SpellBlob : public lx::Layer {
@@ -25,10 +26,14 @@ class SpellBlob : public lx::Layer {
     bool init(Spell* spell, bool darkLabel, bool draggable, DropFn onDrop, EquippedFn isEquipped);
     // Shows the picture full or dimmed as the spell is unequipped or equipped.
     void refresh();
+    // A name wider than `width` is set in a smaller size that fits, so that it does not run into its
+    // neighbours' names.
+    void fitName(float width);
 
     Spell* getSpell() const { return spell; }
     lx::Node* getFullIcon() const { return fullIcon; }
     lx::Node* getDimIcon() const { return dimIcon; }
+    lx::Label* getNameLabel() const { return nameLabel; }
     bool isDragging() const { return dragging; }
     // Told where the finger is while the picture is dragged (screen coordinates), and null when the
     // drag ends; the screens light their sockets with it.
@@ -49,6 +54,7 @@ class SpellBlob : public lx::Layer {
     Spell* spell = nullptr;
     lx::Node* fullIcon = nullptr;
     lx::Node* dimIcon = nullptr;
+    lx::Label* nameLabel = nullptr;
     bool draggable = false;
     bool dragging = false;
     float dragDistance = 0;

@@ -36,6 +36,11 @@ constexpr float kTapSlop = 5;
 const lx::Size kSlotDropSize(31, 44);
 constexpr uint8_t kArrowDimOpacity = 125;
 constexpr int kZ_Tiles = 7;
+// The least space between two names side by side.
+constexpr float kNameGap = 4;
+// The centre of a column's round window, from the screen's edge and from the column's top.
+constexpr float kWindowFromEdge = 20;
+constexpr float kWindowFromTop = 66;
 
 } // namespace
 
@@ -73,12 +78,13 @@ bool Spellbook::init() {
     lx::ColorLayer* patch = lx::ColorLayer::create(lx::Color4B(95, 91, 85, 255), 27 * s, 30 * s);
     patch->setPosition(6 * s, 340 * s);
     addChild(patch, 6);
-    // The columns' round windows show no orbs here: carved stone closes them, over the patch on the
-    // left and over the bare window on the right.
-    for (lx::Vec2 window : {lx::Vec2(19.5f * s, 355 * s), lx::Vec2(W - 20 * s, layout.columnHeight - 66 * s)})
+    // The columns' round windows show no orbs here: a boss on the column's own stone closes each, over
+    // the patch on the left, so the patch does not show; the right column is the left one mirrored.
+    float windowY = layout.columnHeight - kWindowFromTop * s;
+    for (float side : {1.0f, -1.0f})
         if (lx::Sprite* plug = LoadSprite(kFrame_OrbPlug)) {
-            plug->setPosition(window);
-            plug->setScale(s);
+            plug->setPosition(side > 0 ? kWindowFromEdge * s : W - kWindowFromEdge * s, windowY);
+            plug->setScale(side * s, s);
             addChild(plug, 6);
         }
     sockets = SpellSockets::create(s);
@@ -212,6 +218,7 @@ void Spellbook::refreshSpells() {
         tile->setDragWatcher(
             [this, tile](const lx::Vec2* finger) { sockets->track(finger, tile->getContentSize()); });
         tile->setPosition(c * float(l % 3) + c * 0.5f, (h + 8) - r * float(l / 3) - r * 0.5f);
+        tile->fitName(c - kNameGap);
         blobs.push_back(tile);
         spellList->addChild(tile);
     }

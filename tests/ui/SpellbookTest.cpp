@@ -65,6 +65,23 @@ TEST_F(SpellbookTest, OnePageMoreThanFitsShowsTheArrowsAndTheLabel) {
     EXPECT_EQ(book()->getPage(), 1);
 }
 
+TEST_F(SpellbookTest, LongNamesSideBySideDoNotRunIntoEachOther) {
+    for (const char* name : {"dragon_breath", "whispers_in_the_wind", "fountain_of_youth", "heal"})
+        SaveData::addSpell(name);
+    open();
+    const std::vector<SpellBlob*>& tiles = book()->getBlobs();
+    ASSERT_EQ(tiles.size(), 4u);
+    for (size_t i = 0; i + 1 < 3; ++i) {
+        lx::Label* left = tiles[i]->getNameLabel();
+        lx::Label* right = tiles[i + 1]->getNameLabel();
+        ASSERT_TRUE(left && right);
+        float leftEnd = tiles[i]->getPositionX() + left->getContentSize().width / 2;
+        float rightStart = tiles[i + 1]->getPositionX() - right->getContentSize().width / 2;
+        EXPECT_LT(leftEnd, rightStart) << left->getString() << " runs into " << right->getString();
+    }
+    EXPECT_EQ(tiles[3]->getNameLabel()->getFontSize(), 12) << "a short name keeps its size";
+}
+
 TEST_F(SpellbookTest, AFullPageOrLessHidesTheArrowsAndTheLabel) {
     learn(Spellbook::tilesPerPage(book()->getLayout(), visible().width));
     open();

@@ -11,6 +11,7 @@ from .palette import (rgb, mix, lighten, darken, INK, PARCHMENT, PARCHMENT_DARK,
 
 # Where the column leaves a round window for the health orb: 20 from its outer edge, 66 from its top.
 ORB_HOLE = (20, 66, 12.5)
+COLUMN_SIZE = (36, 420)
 
 
 def stone_fill(ctx, x0, y0, x1, y1, seed, base=STONE):
@@ -502,21 +503,24 @@ def socket_glow(ctx, w, h):
 
 
 def orb_plug(ctx, w, h):
-    """A carved stone boss that closes the column's round window where no orb is shown."""
-    rounded_rect(ctx, 0.8, 0.8, w - 1.6, h - 1.6, 5)
-    stone_fill(ctx, 0, 0, w, h, 71, STONE_DARK)
-    ctx.set_source_rgba(*rgb(INK))
-    ctx.set_line_width(OUTLINE)
+    """A carved stone boss closing the left column's round window where no orb is shown, on the
+    column's own stone: centred on the window (mirrored on the right column) it covers whatever lies
+    over the window's surround with the very pixels of the column, so only the boss shows."""
+    hx, hy, hr = ORB_HOLE
+    ctx.save()
+    ctx.translate(w / 2 - hx, h / 2 - hy)
+    column(ctx, *COLUMN_SIZE, False)
+    ctx.restore()
+    ctx.new_path()
+    ctx.arc(w / 2, h / 2, hr + 0.3, 0, 2 * math.pi)
+    stone_fill(ctx, w / 2 - hr, h / 2 - hr, w / 2 + hr, h / 2 + hr, 73, STONE)
+    ctx.set_source_rgba(*rgb(INK, 0.8))
+    ctx.set_line_width(0.8)
     ctx.stroke()
-    ctx.arc(w / 2, h / 2, min(w, h) / 2 - 3.5, 0, 2 * math.pi)
-    g = cairo.LinearGradient(0, 0, w, h)
-    g.add_color_stop_rgba(0, *rgb(lighten(GOLD, 0.3)))
-    g.add_color_stop_rgba(1, *rgb(GOLD_DARK))
-    ctx.set_source(g)
-    ctx.set_line_width(2.4)
+    ctx.arc(w / 2, h / 2, hr - 3, 0, 2 * math.pi)
+    ctx.set_source_rgba(*rgb(darken(STONE, 0.35), 0.6))
+    ctx.set_line_width(0.9)
     ctx.stroke()
-    ctx.arc(w / 2, h / 2, min(w, h) / 2 - 5.5, 0, 2 * math.pi)
-    stone_fill(ctx, 0, 0, w, h, 73, STONE)
     star(ctx, w / 2, h / 2, 5.5, GOLD)
 
 
@@ -911,8 +915,8 @@ def cracks(ctx, w, h, n):
 
 def frames():
     f = {}
-    f["ui/column_left"] = (36, 420, lambda c, w, h: column(c, w, h, False))
-    f["ui/column_right"] = (36, 420, lambda c, w, h: column(c, w, h, True))
+    f["ui/column_left"] = (*COLUMN_SIZE, lambda c, w, h: column(c, w, h, False))
+    f["ui/column_right"] = (*COLUMN_SIZE, lambda c, w, h: column(c, w, h, True))
     f["ui/bar_top"] = (320, 70, bar_top)
     f["ui/bar_bottom"] = (320, 40, bar_bottom)
     f["ui/nav_bar"] = (108, 40, nav_bar)
@@ -933,11 +937,13 @@ def frames():
     f["ui/buttonback_alpha"] = (30, 30, lambda c, w, h: buttonback(c, w, h, True))
     f["ui/button_up"] = (150, 40, lambda c, w, h: button(c, w, h, False))
     f["ui/button_down"] = (150, 40, lambda c, w, h: button(c, w, h, True))
-    f["ui/spellbox"] = (60, 60, spellbox)
+    # Less tall than wide, so that a row of tiles leaves room for the names hung under the row above
+    # on the tablet, and the bottom row's names clear the navigation bar.
+    f["ui/spellbox"] = (60, 54, spellbox)
     f["ui/circle"] = (60, 60, circle)
     f["ui/socket"] = (30, 44, socket)
     f["ui/socket_glow"] = (52, 68, socket_glow)
-    f["ui/orb_plug"] = (31, 34, orb_plug)
+    f["ui/orb_plug"] = (32, 34, orb_plug)
     f["ui/bar_flourish"] = (180, 22, bar_flourish)
     f["ui/nav_current"] = (60, 60, nav_current)
     f["ui/fingerpoint"] = (40, 50, fingerpoint)
