@@ -319,7 +319,8 @@ test("touch at 412x915: taps, and a chain drawn while a second finger comes and 
   await waitForMap(page);
   await screenshot(page, "web-412x915-map.png");
   const sound = () => page.evaluate(() => (typeof AL !== "undefined" && AL.currentCtx ? AL.currentCtx.audioCtx.state : "no OpenAL context"));
-  await page.waitForFunction(() => AL.currentCtx.audioCtx.state === "suspended", null, { timeout: 10000 });
+  // The game opens its sound device at the first sound, so on the map there is none yet, or one held.
+  assert.notStrictEqual(await sound(), "running", "sound ran before the first touch");
   const pointer = new Pointer(page, true);
   await pointer.init();
   let state = await enterLevelOne(page, pointer);
