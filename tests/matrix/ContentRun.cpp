@@ -138,14 +138,6 @@ constexpr int kMostChains = 120;
 // Enough 200-point drags to bring the top of the map into sight.
 constexpr int kMostDrags = 8;
 
-Board boardOf(const rapidjson::Value& battle) {
-    Board board{};
-    for (int c = 0; c < 5; ++c)
-        for (int r = 0; r < 5; ++r)
-            board[c][r] = battle["board"][c][r].GetInt();
-    return board;
-}
-
 // The longest chain of that colour, or the longest of any when the board has none of two cells.
 Cells chainOf(const Board& board, int colour) {
     Board only{};
@@ -269,10 +261,8 @@ Outcome play(const fs::path& resources, const Route& route) {
                               ? route.opening
                               : nextChain(route, boardOf(player.state()["battle"]), move);
             if (chain.empty()) break;
-            std::string line = "chain";
-            for (auto [c, r] : chain)
-                line += " " + std::to_string(c) + " " + std::to_string(r);
-            if (!player.send(line) || !player.send("settle") || !player.dump()) return finish("a chain");
+            if (!player.send(chainCommand(chain)) || !player.send("settle") || !player.dump())
+                return finish("a chain");
         }
     }
     // A won arena stage is recorded as the best stage reached.

@@ -45,3 +45,18 @@ Cells pickChain(const Board& board, bool longest) {
         }
     return chosen;
 }
+
+Board boardOf(const rapidjson::Value& battle) {
+    Board board{};
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 5; ++r)
+            board[c][r] = battle["board"][c][r].GetInt();
+    return board;
+}
+
+std::string chainCommand(const Cells& chain) {
+    std::string line = "chain";
+    for (auto [c, r] : chain)
+        line += " " + std::to_string(c) + " " + std::to_string(r);
+    return line;
+}

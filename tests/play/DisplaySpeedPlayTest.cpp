@@ -65,14 +65,8 @@ Outcome play(const std::string& settings) {
             if (ended(doc)) break;
             const auto& battle = doc["battle"];
             if (battle["state"].GetInt() != 0) continue;
-            Board board{};
-            for (int c = 0; c < 5; ++c)
-                for (int r = 0; r < 5; ++r)
-                    board[c][r] = battle["board"][c][r].GetInt();
-            std::string line = "chain";
-            for (auto [c, r] : pickChain(board, true))
-                line += " " + std::to_string(c) + " " + std::to_string(r);
-            if (!player.send(line) || !player.dump()) out.error = player.error;
+            if (!player.send(chainCommand(pickChain(boardOf(battle), true))) || !player.dump())
+                out.error = player.error;
             ++out.chains;
         }
         if (out.error.empty() && player.dump()) {

@@ -232,17 +232,10 @@ class Scenario {
     }
     bool drawChain(bool longest, bool taps = false) {
         const auto& battle = player->state()["battle"];
-        Board board{};
-        for (int c = 0; c < 5; ++c)
-            for (int r = 0; r < 5; ++r)
-                board[c][r] = battle["board"][c][r].GetInt();
-        Cells chain = pickChain(board, longest);
+        Cells chain = pickChain(boardOf(battle), longest);
         if (chain.empty()) return fail("no chain of one colour on the board");
         if (taps) return tapChain(chain);
-        std::string line = "chain";
-        for (auto [c, r] : chain)
-            line += " " + std::to_string(c) + " " + std::to_string(r);
-        return command(line);
+        return command(chainCommand(chain));
     }
 
     // Draws chains until the arena offers its two spells after a won stage.

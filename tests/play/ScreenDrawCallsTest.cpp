@@ -69,14 +69,7 @@ class ScreenDrawCallsTest : public testing::TestWithParam<const char*> {
             const auto& battle = player->state()["battle"];
             if (!battle.IsObject()) return false;
             if (battle["state"].GetInt() != 0) continue;
-            Board board{};
-            for (int c = 0; c < 5; ++c)
-                for (int r = 0; r < 5; ++r)
-                    board[c][r] = battle["board"][c][r].GetInt();
-            std::string line = "chain";
-            for (auto [c, r] : pickChain(board, longest))
-                line += " " + std::to_string(c) + " " + std::to_string(r);
-            if (!player->send(line)) return false;
+            if (!player->send(chainCommand(pickChain(boardOf(battle), longest)))) return false;
         }
         return false;
     }
