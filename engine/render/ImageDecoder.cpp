@@ -1,5 +1,6 @@
 #include "engine/render/ImageDecoder.h"
 
+#include "engine/core/ThreadPriority.h"
 #include "engine/render/PngInflate.h"
 #include "engine/render/Texture.h"
 
@@ -11,6 +12,7 @@
 
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 #define LX_DECODE_THREAD 1
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,16 +25,21 @@ namespace {
 
 using Pixels = std::unique_ptr<uint8_t, void (*)(void*)>;
 
-// RGBA8, premultiplied when asked; null when the bytes do not decode.
-Pixels decodePng(const std::vector<uint8_t>& bytes, bool premultiply, int& w, int& h) {
-#ifdef LUMIVEX_PNG_INFLATE
-    if (uint8_t* pixels = decodeShippedPng(bytes, premultiply, w, h)) return Pixels(pixels, std::free);
-#endif
+// RGBA8 through the general decoder, premultiplied when asked; null when the bytes do not decode.
+Pixels decodeAnyPng(const std::vector<uint8_t>& bytes, bool premultiply, int& w, int& h) {
     int channels = 0;
     Pixels pixels(stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &channels, 4),
                   stbi_image_free);
     if (pixels && premultiply) premultiplyAlpha(pixels.get(), size_t(w) * h);
     return pixels;
+}
+
+// RGBA8, premultiplied when asked; null when the bytes do not decode.
+Pixels decodePng(const std::vector<uint8_t>& bytes, bool premultiply, int& w, int& h) {
+#ifdef LUMIVEX_PNG_INFLATE
+    if (uint8_t* pixels = decodeShippedPng(bytes, premultiply, w, h)) return Pixels(pixels, std::free);
+#endif
+    return decodeAnyPng(bytes, premultiply, w, h);
 }
 
 // Copies `overlay` (ow x oh) over `pixels` (w x h) with its top-left at (x, y), clipped to the image.
@@ -43,67 +50,122 @@ void layOver(uint8_t* pixels, int w, int h, const uint8_t* overlay, int ow, int 
                     size_t(x1 - x0) * 4);
 }
 
-} // namespace
-
-DecodedImage decodeImage(const ImageSource& source) {
-    // Laying a premultiplied overlay over a premultiplied picture gives what premultiplying the two
-    // laid over each other would.
-    const bool premultiply = !source.alreadyPremultiplied;
+// The picture's own pixels (or null when they did not decode) with the overlay laid over them.
+DecodedImage withOverlay(const ImageSource& source, Pixels pixels, int w, int h) {
     DecodedImage image;
-    image.pixels = decodePng(source.bytes, premultiply, image.width, image.height);
-    if (!image.pixels) {
+    if (!pixels) {
         image.error = "cannot decode image " + source.name + " (" + stbi_failure_reason() + ")";
         return image;
     }
+    image.width = w;
+    image.height = h;
+    image.pixels = std::move(pixels);
     if (source.hasOverlay) {
+        // Laying a premultiplied overlay over a premultiplied picture gives what premultiplying the
+        // two laid over each other would.
         int ow = 0, oh = 0;
-        Pixels over = decodePng(source.overlayBytes, premultiply, ow, oh);
+        Pixels over = decodePng(source.overlayBytes, !source.alreadyPremultiplied, ow, oh);
         if (!over) {
             image.error = "cannot decode image " + source.overlayName + " (" + stbi_failure_reason() + ")";
             image.pixels.reset();
             return image;
         }
-        layOver(image.pixels.get(), image.width, image.height, over.get(), ow, oh, source.overlayX,
-                source.overlayY);
+        layOver(image.pixels.get(), w, h, over.get(), ow, oh, source.overlayX, source.overlayY);
     }
     return image;
 }
 
+} // namespace
+
+// One picture's decoding, which may stop after any band of rows and go on on another thread.
 class DecodeJob {
   public:
     explicit DecodeJob(ImageSource source) : source_(std::move(source)) {}
 
+    // Decodes up to `rows` more rows of the picture; true once it is all decoded (or failed).
+    bool advance(uint32_t rows) {
+        if (done_) return true;
+#ifdef LUMIVEX_PNG_INFLATE
+        if (!png_ && !generalOnly_) {
+            png_ = std::make_unique<ShippedPngDecoder>();
+            generalOnly_ = !png_->begin(source_.bytes, !source_.alreadyPremultiplied);
+        }
+        if (!generalOnly_) {
+            if (!png_->decodeRows(rows)) {
+                generalOnly_ = true; // damaged: the general decoder gives the words for it
+            } else if (png_->finished()) {
+                int w = 0, h = 0;
+                Pixels pixels(png_->takePixels(w, h), std::free);
+                png_.reset();
+                return finish(withOverlay(source_, std::move(pixels), w, h));
+            } else {
+                return false;
+            }
+            png_.reset();
+        }
+#else
+        (void)rows;
+#endif
+        int w = 0, h = 0;
+        Pixels pixels = decodeAnyPng(source_.bytes, !source_.alreadyPremultiplied, w, h);
+        return finish(withOverlay(source_, std::move(pixels), w, h));
+    }
+
+    bool finish(DecodedImage image) {
+        result_ = std::move(image);
+        done_ = true;
+        return true;
+    }
+
     ImageSource source_;
     DecodedImage result_;
-    bool started_ = false, done_ = false;
+    bool done_ = false;
+#ifdef LX_DECODE_THREAD
+    std::atomic<bool> takenOver_{false}; // the thread that needs the picture finishes it
+    std::mutex mutex_;                   // held while a band of rows decodes
+#else
+    bool takenOver_ = false;
+#endif
+
+  private:
+#ifdef LUMIVEX_PNG_INFLATE
+    std::unique_ptr<ShippedPngDecoder> png_;
+#endif
+    bool generalOnly_ = false;
 };
 
 #ifdef LX_DECODE_THREAD
 
 // One thread, first in first out: the page the first frame needs is asked for first and should not
-// share the spare core with pictures needed later.
+// share the spare core with pictures needed later. It runs only when the cores have nothing more
+// urgent (the window coming up, a frame being drawn), so it never slows what it works ahead of.
 struct ImageDecoder::Worker {
+    // About a sixth of a millisecond of a 2048-pixel-wide page: the longest a thread that takes a
+    // begun picture over waits.
+    static constexpr uint32_t kBandRows = 16;
+
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::shared_ptr<DecodeJob>> queue;
-    bool stopping = false;
+    std::atomic<bool> stopping{false};
     std::thread thread{[this] { run(); }};
 
     void run() {
+        runThisThreadInTheBackground();
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             changed.wait(lock, [this] { return stopping || !queue.empty(); });
             if (stopping) return;
             std::shared_ptr<DecodeJob> job = queue.front();
             queue.pop_front();
-            if (job->started_) continue; // the main thread took it first
-            job->started_ = true;
             lock.unlock();
-            DecodedImage image = decodeImage(job->source_);
+            // The flag is read before the lock: a thread waiting for the lock would otherwise lose it
+            // to this one band after band.
+            for (bool done = false; !done && !stopping && !job->takenOver_;) {
+                std::lock_guard<std::mutex> band(job->mutex_);
+                done = job->takenOver_ || job->advance(kBandRows);
+            }
             lock.lock();
-            job->result_ = std::move(image);
-            job->done_ = true;
-            changed.notify_all();
         }
     }
 
@@ -128,17 +190,6 @@ std::shared_ptr<DecodeJob> ImageDecoder::submit(ImageSource source) {
     return job;
 }
 
-DecodedImage ImageDecoder::take(DecodeJob& job) {
-    std::unique_lock<std::mutex> lock(worker_->mutex);
-    if (!job.started_) {
-        job.started_ = true;
-        lock.unlock();
-        return decodeImage(job.source_);
-    }
-    worker_->changed.wait(lock, [&job] { return job.done_; });
-    return std::move(job.result_);
-}
-
 #else
 
 struct ImageDecoder::Worker {};
@@ -147,11 +198,19 @@ std::shared_ptr<DecodeJob> ImageDecoder::submit(ImageSource source) {
     return std::make_shared<DecodeJob>(std::move(source));
 }
 
-DecodedImage ImageDecoder::take(DecodeJob& job) {
-    return decodeImage(job.source_);
-}
-
 #endif
+
+DecodedImage ImageDecoder::take(DecodeJob& job) {
+    // What the worker has decoded stays; the rest is decoded here rather than waited for, since the
+    // worker may be kept from running by the very thread that waits.
+    job.takenOver_ = true;
+#ifdef LX_DECODE_THREAD
+    std::lock_guard<std::mutex> band(job.mutex_);
+#endif
+    while (!job.advance(UINT32_MAX)) {
+    }
+    return std::move(job.result_);
+}
 
 ImageDecoder* ImageDecoder::get() {
     static ImageDecoder decoder;

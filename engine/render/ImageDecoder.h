@@ -28,9 +28,6 @@ struct ImageSource {
     int overlayX = 0, overlayY = 0;
 };
 
-// Decodes on the calling thread.
-DecodedImage decodeImage(const ImageSource& source);
-
 class DecodeJob;
 
 class ImageDecoder {
@@ -38,7 +35,8 @@ class ImageDecoder {
     static ImageDecoder* get();
     // Queues the picture behind those queued before it.
     std::shared_ptr<DecodeJob> submit(ImageSource source);
-    // The job's picture: decoded here at once when the worker has not begun it, else waited for.
+    // The job's picture: what the worker has not decoded of it yet is decoded here, from the row the
+    // worker reached.
     DecodedImage take(DecodeJob& job);
     ~ImageDecoder();
 

@@ -136,6 +136,20 @@ TEST(ShippedPngTest, EveryRowFilterUndoesAsTheGeneralDecoderDoes) {
         ASSERT_EQ(fw * fh, w * h);
         EXPECT_TRUE(std::equal(want.begin(), want.end(), fast));
         std::free(fast);
+        // Stopping after any band, across the chunks' seam too, and going on gives the same pixels.
+        for (uint32_t band : {1u, 3u, 7u, 22u}) {
+            SCOPED_TRACE(band);
+            ShippedPngDecoder decoder;
+            ASSERT_TRUE(decoder.begin(png, true));
+            int bands = 0;
+            for (; !decoder.finished() && bands <= h; ++bands)
+                ASSERT_TRUE(decoder.decodeRows(band));
+            EXPECT_EQ(bands, (h + int(band) - 1) / int(band));
+            uint8_t* pixels = decoder.takePixels(fw, fh);
+            ASSERT_NE(pixels, nullptr);
+            EXPECT_TRUE(std::equal(want.begin(), want.end(), pixels));
+            std::free(pixels);
+        }
     }
 }
 
