@@ -77,10 +77,58 @@ DecodedImage withOverlay(const ImageSource& source, Pixels pixels, int w, int h)
 
 } // namespace
 
+#ifdef LX_DECODE_THREAD
+
+// Pixels given back once uploaded, which a later picture is decoded into: a page's first decode pays
+// its page faults, and its free a long unmapping, neither of them again nor on the caller's thread.
+class SparePixels {
+  public:
+    void give(Pixels pixels, size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        spare_.push_back({std::move(pixels), bytes});
+    }
+    // The smallest that holds `bytes`, or null.
+    Pixels take(size_t bytes) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto best = spare_.end();
+        for (auto it = spare_.begin(); it != spare_.end(); ++it)
+            if (it->bytes >= bytes && (best == spare_.end() || it->bytes < best->bytes)) best = it;
+        if (best == spare_.end()) return Pixels(nullptr, nullptr);
+        Pixels pixels = std::move(best->pixels);
+        spare_.erase(best);
+        return pixels;
+    }
+    bool empty() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return spare_.empty();
+    }
+    void clear() {
+        std::vector<Spare> unused;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            unused.swap(spare_);
+        }
+    }
+
+  private:
+    struct Spare {
+        Pixels pixels;
+        size_t bytes;
+    };
+    std::mutex mutex_;
+    std::vector<Spare> spare_;
+};
+
+#endif
+
 // One picture's decoding, which may stop after any band of rows and go on on another thread.
 class DecodeJob {
   public:
+#ifdef LX_DECODE_THREAD
+    DecodeJob(ImageSource source, SparePixels* spares) : source_(std::move(source)), spares_(spares) {}
+#else
     explicit DecodeJob(ImageSource source) : source_(std::move(source)) {}
+#endif
 
     // Decodes up to `rows` more rows of the picture; true once it is all decoded (or failed).
     bool advance(uint32_t rows) {
@@ -89,6 +137,10 @@ class DecodeJob {
         if (!png_ && !generalOnly_) {
             png_ = std::make_unique<ShippedPngDecoder>();
             generalOnly_ = !png_->begin(source_.bytes, !source_.alreadyPremultiplied);
+#ifdef LX_DECODE_THREAD
+            if (!generalOnly_)
+                if (Pixels buffer = spares_->take(png_->outputBytes())) png_->giveOutput(buffer.release());
+#endif
         }
         if (!generalOnly_) {
             if (!png_->decodeRows(rows)) {
@@ -131,6 +183,9 @@ class DecodeJob {
 #ifdef LUMIVEX_PNG_INFLATE
     std::unique_ptr<ShippedPngDecoder> png_;
 #endif
+#ifdef LX_DECODE_THREAD
+    SparePixels* spares_;
+#endif
     bool generalOnly_ = false;
 };
 
@@ -148,14 +203,22 @@ struct ImageDecoder::Worker {
     std::condition_variable changed;
     std::deque<std::shared_ptr<DecodeJob>> queue;
     std::atomic<bool> stopping{false};
+    SparePixels spares;
     std::thread thread{[this] { run(); }};
 
     void run() {
         runThisThreadInTheBackground();
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            changed.wait(lock, [this] { return stopping || !queue.empty(); });
+            changed.wait(lock, [this] { return stopping || !queue.empty() || !spares.empty(); });
             if (stopping) return;
+            if (queue.empty()) {
+                // Nothing queued will be decoded into what was given back: it is freed here.
+                lock.unlock();
+                spares.clear();
+                lock.lock();
+                continue;
+            }
             std::shared_ptr<DecodeJob> job = queue.front();
             queue.pop_front();
             lock.unlock();
@@ -180,14 +243,21 @@ struct ImageDecoder::Worker {
 };
 
 std::shared_ptr<DecodeJob> ImageDecoder::submit(ImageSource source) {
-    auto job = std::make_shared<DecodeJob>(std::move(source));
     if (!worker_) worker_ = std::make_unique<Worker>();
+    auto job = std::make_shared<DecodeJob>(std::move(source), &worker_->spares);
     {
         std::lock_guard<std::mutex> lock(worker_->mutex);
         worker_->queue.push_back(job);
     }
     worker_->changed.notify_all();
     return job;
+}
+
+void ImageDecoder::recycle(DecodedImage image) {
+    if (!image.pixels || !worker_) return;
+    const size_t bytes = size_t(image.width) * image.height * 4;
+    worker_->spares.give(std::move(image.pixels), bytes);
+    worker_->changed.notify_all();
 }
 
 #else
@@ -197,6 +267,8 @@ struct ImageDecoder::Worker {};
 std::shared_ptr<DecodeJob> ImageDecoder::submit(ImageSource source) {
     return std::make_shared<DecodeJob>(std::move(source));
 }
+
+void ImageDecoder::recycle(DecodedImage) {}
 
 #endif
 

@@ -38,6 +38,9 @@ class ImageDecoder {
     // The job's picture: what the worker has not decoded of it yet is decoded here, from the row the
     // worker reached.
     DecodedImage take(DecodeJob& job);
+    // Gives a taken picture's pixels back once they are uploaded: the worker decodes a later picture
+    // into them, or frees them when none is queued, so that the caller never waits on freeing a page.
+    void recycle(DecodedImage image);
     ~ImageDecoder();
 
   private:

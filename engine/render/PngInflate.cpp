@@ -118,8 +118,12 @@ bool ShippedPngDecoder::begin(const std::vector<uint8_t>& bytes, bool premultipl
     rows_.assign(2 * (rowBytes_ + 1), 0);
     z_->next_out = rowAt(0);
     z_->avail_out = uInt(rowBytes_ + 1);
-    out_ = static_cast<uint8_t*>(std::malloc(size_t(width_) * height_ * 4));
-    return out_ != nullptr;
+    return true;
+}
+
+void ShippedPngDecoder::giveOutput(uint8_t* buffer) {
+    std::free(out_);
+    out_ = buffer;
 }
 
 bool ShippedPngDecoder::nextChunk(uint32_t& type, const uint8_t*& data, uint32_t& length) {
@@ -174,6 +178,7 @@ void ShippedPngDecoder::expandRow(const uint8_t* pixels, uint8_t* target) const 
 }
 
 bool ShippedPngDecoder::decodeRows(uint32_t rows) {
+    if (!out_ && zlibReady_ && !failed_) out_ = static_cast<uint8_t*>(std::malloc(outputBytes()));
     if (!out_ || failed_) return false;
     const uint32_t last = height_ - row_ < rows ? height_ : row_ + rows;
     bool ok = true;

@@ -26,6 +26,10 @@ class ShippedPngDecoder {
     // Reads the header and the palette; false when the file is not one this decoder takes. `bytes`
     // must outlive the decoder.
     bool begin(const std::vector<uint8_t>& bytes, bool premultiply);
+    // The bytes of the decoded picture, once begun.
+    size_t outputBytes() const { return size_t(width_) * height_ * 4; }
+    // Decodes into `buffer` (at least outputBytes(), from std::malloc), which the decoder now owns.
+    void giveOutput(uint8_t* buffer);
     // Decodes up to `rows` more rows (and, after the last, checks the file's end); false once the file
     // turns out damaged, and from then on.
     bool decodeRows(uint32_t rows);

@@ -123,6 +123,7 @@ bool Texture::finishLoading() const {
     }
     // The texture has never been drawn with other pixels, so no frame needs drawing again for these.
     uploadPixels(image.pixels.get(), false);
+    ImageDecoder::get()->recycle(std::move(image));
     return true;
 }
 

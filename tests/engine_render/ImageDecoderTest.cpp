@@ -1,5 +1,6 @@
 // A picture the worker has begun is finished by the thread that takes it, from the row the worker
-// reached: however far the worker got, the pixels taken are the whole picture's.
+// reached: however far the worker got, and whether or not it decoded into the pixels of a picture
+// given back before, the pixels taken are the whole picture's.
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/PngInflate.h"
 
@@ -34,6 +35,7 @@ TEST(ImageDecoderTest, APictureTakenAtAnyMomentOfItsDecodingIsWhole) {
         ASSERT_EQ(image.width, w);
         ASSERT_EQ(image.height, h);
         EXPECT_TRUE(std::equal(want.get(), want.get() + size_t(w) * h * 4, image.pixels.get()));
+        ImageDecoder::get()->recycle(std::move(image));
     }
 }
 
