@@ -90,6 +90,8 @@ std::string dumpState() {
     w.Uint(frame.drawCalls);
     key(w, "quads");
     w.Uint(frame.quads);
+    key(w, "drawn");
+    w.Uint64(lx::Director::get()->getDrawnFrameCount());
     w.EndObject();
 
     // Simulated time so far, in ticks of 1/60 s: what a display speed saves shows here.

@@ -68,6 +68,7 @@ void Director::tick() {
     // Touches the platform delivered since the last tick have already been dispatched.
     stepClocks();
     frameDrawn_ = renderer_ && animating_ && scene_ && !drawOnDemand_ && drawIfChanged();
+    if (frameDrawn_) ++drawnFrames_;
     AutoreleasePool::drain();
     UserSettings::get()->endOfFrame();
     Audio::get()->update();

@@ -94,6 +94,8 @@ class Director {
     // scissor), when a texture's pixels or a uniform changed (RenderVersion.h), or after
     // invalidateFrame: a still screen costs no GL work, and the platform presents nothing new.
     bool frameDrawn() const { return frameDrawn_; }
+    // Ticks that drew a frame since the start: what a still screen costs shows here.
+    uint64_t getDrawnFrameCount() const { return drawnFrames_; }
     // The next tick draws whatever the scene holds (a new target, a resized window).
     void invalidateFrame() { frameValid_ = false; }
     // With no one to see the frames (the runner without GL) ticks draw nothing, and frameStats draws
@@ -122,7 +124,7 @@ class Director {
     bool stats_ = false;
     bool animating_ = true;
     Scene* scene_ = nullptr;
-    uint64_t ticks_ = 0;
+    uint64_t ticks_ = 0, drawnFrames_ = 0;
     Renderer* renderer_ = nullptr;
     std::function<void()> endOfFrame_;
     std::unique_ptr<QuadRecorder> recording_, drawn_; // this tick's scene, the last drawn frame

@@ -132,12 +132,14 @@ TEST_F(ScreenTest, AStillMapDrawsNoFrameAndADragDrawsOne) {
     director->setRenderer(&renderer);
     settle();
     tick();
+    const uint64_t before = director->getDrawnFrameCount();
     int drawn = 0;
     for (int i = 0; i < 120; ++i) {
         tick();
         drawn += director->frameDrawn();
     }
     EXPECT_EQ(drawn, 0) << "frames drawn in two still seconds";
+    EXPECT_EQ(director->getDrawnFrameCount(), before);
     lx::Vec2 from = element("level:6");
     lx::TouchDispatcher* touches = director->getTouchDispatcher();
     touches->touchBegan(0, from);
@@ -145,6 +147,7 @@ TEST_F(ScreenTest, AStillMapDrawsNoFrameAndADragDrawsOne) {
     touches->touchMoved(0, from + lx::Vec2(0, 40));
     tick();
     EXPECT_TRUE(director->frameDrawn()) << "the drag scrolled the map";
+    EXPECT_GT(director->getDrawnFrameCount(), before);
     touches->touchEnded(0, from + lx::Vec2(0, 40));
     director->setRenderer(nullptr);
 }

@@ -191,23 +191,20 @@ bool DesktopLoop::step() {
     using Clock = std::chrono::steady_clock;
     static const auto kStep =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Director::kTickSeconds));
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-        handle(e);
-    if (!running_) return false;
     if (!options_.fast) {
         auto now = Clock::now();
         // After a long stall (a dragged window, a debugger) the clock restarts instead of racing.
         if (now - next_ > kStep * 15) next_ = now;
-        // Until the tick is due the loop sleeps in the event queue, so that input wakes it at once.
-        while (running_ && now < next_) {
-            auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_ - now);
-            if (SDL_WaitEventTimeout(&e, int(wait.count()))) handle(e);
-            now = Clock::now();
-        }
-        if (!running_) return false;
+        // Nothing the player sees can change before the tick, so the loop sleeps until it is due and
+        // then takes the input that came meanwhile. Waiting in SDL's event queue instead would, where a
+        // video driver cannot wait for events (the offscreen one), wake the loop every millisecond.
+        if (now < next_) SDL_Delay(Uint32(std::chrono::ceil<std::chrono::milliseconds>(next_ - now).count()));
         next_ += kStep;
     }
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        handle(e);
+    if (!running_) return false;
     Director* director = Director::get();
     director->tick();
     // A tick that drew nothing new leaves the last frame on screen.
