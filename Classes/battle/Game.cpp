@@ -1,6 +1,5 @@
 #include "battle/Game.h"
 
-#include "battle/BattleAutomation.h"
 #include "battle/BattleExplanations.h"
 #include "battle/Character.h"
 #include "board/Grid.h"
@@ -71,6 +70,8 @@ lx::Label* counterLabel(const std::string& text, float size, lx::Vec2 at) {
 } // namespace
 
 Game* Game::get() {
+    if (!instance)
+        if (GameController* controller = GameController::get()) controller->getScreen(kState_Game);
     return instance;
 }
 
@@ -187,7 +188,6 @@ bool Game::init() {
     // Every display of the battle runs on the display clock, so the player's speed and the options
     // panel's pause reach all of it and nothing else.
     setFollowsDisplaySpeed(true);
-    registerBattleAutomation();
     return true;
 }
 

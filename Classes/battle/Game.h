@@ -55,7 +55,8 @@ enum GameState : int32_t {
 class Game : public ColumnScreen, private CharacterView {
   public:
     static Game* create() { return lx::createObject<Game>(); }
-    // Null before the battle screen is built.
+    // Asked for before the screens the first frame does not show are built, builds them at once
+    // (GameController::getScreen). Null without a screen controller or when the screen failed to build.
     static Game* get();
     Wizard* getWizard() const { return wizard; }
 

@@ -1,5 +1,6 @@
 #include "shell/GameController.h"
 
+#include "battle/BattleAutomation.h"
 #include "battle/Game.h"
 #include "data/LevelManager.h"
 #include "data/Strings.h"
@@ -42,11 +43,23 @@ Screen* screens[kStateCount] = {};
 constexpr float kBackButtonMargin = 10;
 constexpr float kBarSlideSeconds = 0.2f;
 
+// Each screen's two-phase create, indexed by State.
+Screen* (*const kBuilders[kStateCount])() = {
+    []() -> Screen* { return MainMenu::create(); },      // kState_MainMenu
+    []() -> Screen* { return Game::create(); },          // kState_Game
+    []() -> Screen* { return MapScreen::create(); },     // kState_Map
+    []() -> Screen* { return Spellbook::create(); },     // kState_Spellbook
+    []() -> Screen* { return ArenaScreen::create(); },   // kState_Arena
+    []() -> Screen* { return OptionsScreen::create(); }, // kState_Options
+};
+
 } // namespace
 
 GameController::GameController(lx::Scene* scene_) : scene(scene_) {}
 
 GameController::~GameController() {
+    // Nothing asked for during the tear-down is built any more.
+    laterScreensBuilt = true;
     for (Screen*& screen : screens) {
         if (screen) {
             if (screen->getParent()) screen->removeFromParent();
@@ -59,7 +72,7 @@ GameController::~GameController() {
 bool GameController::init(lx::Scene* scene) {
     destroy();
     instance = new GameController(scene);
-    bool built = instance->buildScreens();
+    screens[kState_Map] = buildScreen(kState_Map);
 
     lx::Size visible = lx::Director::get()->getVisibleSize();
     lx::Vec2 origin = lx::Director::get()->getVisibleOrigin();
@@ -85,7 +98,12 @@ bool GameController::init(lx::Scene* scene) {
     }
     instance->registerAutomation();
     LongPress::install(scene);
-    return built;
+    // Building the battle screen draws its first board: nothing before the first frame draws a random
+    // number, so that board still takes the first numbers after the seed.
+    lx::Director::get()->afterFramePresented([] {
+        if (GameController* controller = get()) controller->buildLaterScreens();
+    });
+    return screens[kState_Map] != nullptr;
 }
 
 GameController* GameController::get() {
@@ -97,24 +115,31 @@ void GameController::destroy() {
     instance = nullptr;
 }
 
-bool GameController::buildScreens() {
-    // Built in table order.
-    screens[kState_MainMenu] = MainMenu::create();
-    screens[kState_Game] = Game::create();
-    screens[kState_Map] = MapScreen::create();
-    screens[kState_Spellbook] = Spellbook::create();
-    screens[kState_Arena] = ArenaScreen::create();
-    screens[kState_Options] = OptionsScreen::create();
-    bool allBuilt = true;
+Screen* GameController::buildScreen(State which) {
+    Screen* screen = kBuilders[which]();
+    if (screen)
+        screen->retain();
+    else
+        std::printf("Could not build the %s screen\n", stateName(which));
+    return screen;
+}
+
+bool GameController::buildLaterScreens() {
+    if (laterScreensBuilt) return laterScreensAllBuilt;
+    // Marked first: a screen's init that asks for one later in the table gets null, as it always has.
+    laterScreensBuilt = true;
+    laterScreensAllBuilt = true;
     for (int i = 0; i < kStateCount; ++i) {
-        if (screens[i]) {
-            screens[i]->retain();
-        } else {
-            std::printf("Could not build the %s screen\n", stateName(State(i)));
-            allBuilt = false;
-        }
+        if (i == kState_Map) continue;
+        screens[i] = buildScreen(State(i));
+        if (!screens[i]) laterScreensAllBuilt = false;
     }
-    return allBuilt;
+    return laterScreensAllBuilt;
+}
+
+bool GameController::isBuilt(State which) const {
+    if (which == kState_Current) which = state;
+    return which >= 0 && which < kStateCount && screens[which];
 }
 
 void GameController::buildBackButton() {
@@ -140,9 +165,10 @@ void GameController::buildBackButton() {
     scene->addChild(backButton, kZ_BackButton);
 }
 
-Screen* GameController::getScreen(State which) const {
+Screen* GameController::getScreen(State which) {
     if (which == kState_Current) which = state;
     if (which < 0 || which >= kStateCount) return nullptr;
+    if (which != kState_Map) buildLaterScreens();
     return screens[which];
 }
 
@@ -289,5 +315,7 @@ bool GameController::isFading() const {
 }
 
 void GameController::registerAutomation() {
+    // Here rather than with the battle screen: a script may start a level before that screen is built.
+    registerBattleAutomation();
     registerScreenAutomation();
 }

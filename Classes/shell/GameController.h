@@ -47,9 +47,9 @@ constexpr double kDialogFadeSeconds = 0.1;
 
 class GameController {
   public:
-    // Builds the controller, all screens, the backdrop, the bar, the back button and the fader in the
-    // scene. False (with a diagnostic) when a screen could not be built; the controller then stays
-    // usable with that screen missing.
+    // Builds the controller and what the first frame shows (the map, the backdrop, the bar, the back
+    // button and the fader); the other screens follow once that frame is on screen, or as soon as one
+    // of them is asked for. False (with a diagnostic) when the map could not be built.
     static bool init(lx::Scene* scene);
     // Null before init.
     static GameController* get();
@@ -58,8 +58,14 @@ class GameController {
 
     void setState(State state);
     State getState() const { return state; }
-    // kState_Current gives the screen of the current state; null for a screen that was not built.
-    Screen* getScreen(State state) const;
+    // kState_Current gives the screen of the current state; null for a screen that could not be built.
+    // Asking for a screen the first frame did not show builds the rest at once.
+    Screen* getScreen(State state);
+    // The screens the first frame does not show, in table order, once. False (with a diagnostic for
+    // each) when one could not be built; the controller then stays usable with that screen missing.
+    bool buildLaterScreens();
+    // Whether a state's screen exists now, without building it.
+    bool isBuilt(State state) const;
     // The dump name of a state's screen ("map", "game", "spellbook", "arena", "main_menu", "options").
     static const char* stateName(State state);
 
@@ -87,7 +93,7 @@ class GameController {
   private:
     explicit GameController(lx::Scene* scene);
     ~GameController();
-    bool buildScreens();
+    static Screen* buildScreen(State state);
     void buildBackButton();
     void swapScreens(Screen* oldScreen, Screen* newScreen, State newState);
     void registerAutomation();
@@ -99,4 +105,6 @@ class GameController {
     State state = kState_Map;
     std::vector<Dialog*> dialogs;
     lx::TouchListener* backButtonListener = nullptr;
+    bool laterScreensBuilt = false;
+    bool laterScreensAllBuilt = false;
 };

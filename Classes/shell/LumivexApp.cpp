@@ -111,7 +111,7 @@ bool LumivexApp::onLaunched() {
     Tutorial::install();
     GameController::init(scene);
     GameController* controller = GameController::get();
-    if (!controller || !controller->getScreen(kState_Map)) {
+    if (!controller || !controller->isBuilt(kState_Map)) {
         // Without the map the player can go nowhere.
         GameController::destroy();
         return showMessageInstead(damaged);

@@ -118,6 +118,18 @@ bool Director::drawIfChanged() {
     return true;
 }
 
+void Director::afterFramePresented(std::function<void()> work) {
+    afterPresent_.push_back(std::move(work));
+}
+
+void Director::framePresented() {
+    // Taken out first: the work may ask for more, which waits for the next frame.
+    std::vector<std::function<void()>> due;
+    due.swap(afterPresent_);
+    for (std::function<void()>& work : due)
+        work();
+}
+
 FrameStats Director::frameStats() {
     if (!renderer_) return {};
     if (drawOnDemand_ && statsTick_ != ticks_) {
@@ -147,6 +159,7 @@ TouchDispatcher* Director::getTouchDispatcher() const {
 
 void Director::reset() {
     runWithScene(nullptr);
+    afterPresent_.clear();
     getTouchDispatcher()->clear();
     getActionManager()->clear();
     getScheduler()->clear();

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace lx {
 
@@ -87,6 +88,12 @@ class Director {
     uint64_t getTickCount() const { return ticks_; }
     // Called last in every tick (the executable folds repeated output lines frame by frame).
     void setEndOfFrameHook(std::function<void()> hook) { endOfFrame_ = std::move(hook); }
+    // Start-up work the first frame need not wait for (what it does not show): it runs once, when the
+    // platform next reports a presented frame, in the order asked.
+    void afterFramePresented(std::function<void()> work);
+    // The platform has put a frame on screen and handles no input before this returns; the headless
+    // backend, which shows nothing, calls it after every tick.
+    void framePresented();
     // Draws the running scene once with the current renderer (used by screenshots).
     void drawScene();
     // Whether the last tick drew a frame. A tick records the scene's quads and draws them only when
@@ -127,6 +134,7 @@ class Director {
     uint64_t ticks_ = 0, drawnFrames_ = 0;
     Renderer* renderer_ = nullptr;
     std::function<void()> endOfFrame_;
+    std::vector<std::function<void()>> afterPresent_;
     std::unique_ptr<QuadRecorder> recording_, drawn_; // this tick's scene, the last drawn frame
     unsigned drawnVersion_ = 0;
     uint64_t statsTick_ = ~uint64_t(0);

@@ -15,6 +15,8 @@ class BattleAutomationTest : public BattleTest {
   protected:
     void SetUp() override {
         BattleTest::SetUp();
+        // The screen controller registers the commands in the game; this battle has none.
+        registerBattleAutomation();
         lx::TouchDispatcher* touches = lx::Director::get()->getTouchDispatcher();
         lx::Automation::touchDown = [touches](int id, float x, float y) { touches->touchBegan(id, {x, y}); };
         lx::Automation::touchMove = [touches](int id, float x, float y) { touches->touchMoved(id, {x, y}); };

@@ -37,8 +37,11 @@ int runHeadless(AppDelegate& app, const RunOptions& options) {
         status = 1;
     } else if (options.runner) {
         status = options.runner([director](int ticks) {
-            for (int i = 0; i < ticks; ++i)
+            for (int i = 0; i < ticks; ++i) {
                 director->tick();
+                // No one sees the frame: it counts as shown once its tick is over.
+                director->framePresented();
+            }
             return true;
         });
     }

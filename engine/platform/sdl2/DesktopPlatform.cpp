@@ -218,6 +218,8 @@ bool DesktopLoop::step() {
                          double(now.tv_sec) + now.tv_nsec * 1e-9);
             running_ = false;
         }
+        // Before the next step reads the player's input.
+        director->framePresented();
     }
     return running_;
 }

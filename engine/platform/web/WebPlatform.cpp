@@ -45,6 +45,9 @@ class WebLoop {
     static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* self);
 
     void frame();
+    // The browser shows what a frame callback drew once that callback has returned, so the next
+    // callback or input event reports it to the director before anything else.
+    void reportShownFrame();
     void fitCanvas();
     Vec2 toWorld(double cssX, double cssY) const;
     void touch(int type, const EmscriptenTouchEvent& e);
@@ -59,7 +62,7 @@ class WebLoop {
     double cssWidth_ = 0, cssHeight_ = 0;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     double lastMs_ = -1, owedMs_ = 0;
-    bool background_ = false, mouseDown_ = false, firstFrameReported_ = false;
+    bool background_ = false, mouseDown_ = false, firstFrameReported_ = false, frameToReport_ = false;
 };
 
 // Pixels of the canvas for its CSS size, at the device pixel ratio, so the game is drawn crisp.
@@ -177,17 +180,26 @@ EM_BOOL WebLoop::onVisibility(int, const EmscriptenVisibilityChangeEvent* e, voi
     return EM_FALSE;
 }
 
+void WebLoop::reportShownFrame() {
+    if (!frameToReport_) return;
+    frameToReport_ = false;
+    Director::get()->framePresented();
+}
+
 EM_BOOL WebLoop::onTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    static_cast<WebLoop*>(self)->reportShownFrame();
     static_cast<WebLoop*>(self)->touch(type, *e);
     return EM_TRUE; // no scrolling, zooming or emulated mouse events over the canvas
 }
 
 EM_BOOL WebLoop::onMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    static_cast<WebLoop*>(self)->reportShownFrame();
     static_cast<WebLoop*>(self)->mouse(type, *e);
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
 void WebLoop::frame() {
+    reportShownFrame();
     double now = emscripten_get_now();
     if (lastMs_ < 0) lastMs_ = now - kTickMs;
     owedMs_ += now - lastMs_;
@@ -199,6 +211,7 @@ void WebLoop::frame() {
         director->tick();
         owedMs_ -= kTickMs;
         ++ticks;
+        if (director->frameDrawn()) frameToReport_ = true;
         if (director->frameDrawn() && !firstFrameReported_) {
             firstFrameReported_ = true;
             EM_ASM({
