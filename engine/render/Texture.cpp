@@ -131,7 +131,7 @@ void Texture::updateRegion(int x, int y, int width, int height, const uint8_t* p
     if (staged_) {
         // What GL would refuse with an error is left out here too.
         if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > width_ || y + height > height_) return;
-        bumpRenderVersion();
+        // No frame has drawn from a page still held in memory, so none needs drawing again for it.
         for (int row = 0; row < height; ++row)
             std::memcpy(staged_.get() + (size_t(y + row) * width_ + x) * 4,
                         premultipliedRgba + size_t(row) * width * 4, size_t(width) * 4);

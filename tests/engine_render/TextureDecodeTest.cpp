@@ -4,6 +4,7 @@
 #include "GLFrame.h"
 
 #include "engine/nodes/Sprite.h"
+#include "engine/render/RenderVersion.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/storage/FileReader.h"
 #include "tests/support/TempDir.h"
@@ -97,6 +98,22 @@ TEST_F(TextureDecodeTest, APictureCutShortIsNamedOnceDrawsNothingAndCannotBeAReq
         EXPECT_NE(first, std::string::npos) << name << " is never named:\n" << said;
         EXPECT_EQ(said.find(name, first + 1), std::string::npos) << name << " named twice:\n" << said;
     }
+}
+
+// Glyphs written into a page no frame has drawn from yet (labels of a screen not shown) leave the
+// frames as they are; once a frame has drawn from the page, new pixels make the next one draw again.
+TEST_F(TextureDecodeTest, APageNotYetDrawnTakesPixelsWithoutMakingAFrameDrawAgain) {
+    Texture* page = Texture::createBlank(32, 32);
+    std::vector<uint32_t> glyph(4 * 4, rgba(255, 255, 255));
+    const uint8_t* pixels = reinterpret_cast<const uint8_t*>(glyph.data());
+    unsigned before = renderVersion();
+    page->updateRegion(2, 2, 4, 4, pixels);
+    EXPECT_EQ(renderVersion(), before) << "a page never drawn";
+    ASSERT_NE(page->getHandle(), 0u);
+    before = renderVersion();
+    page->updateRegion(8, 2, 4, 4, pixels);
+    EXPECT_NE(renderVersion(), before) << "a page a frame has drawn from";
+    page->release();
 }
 
 } // namespace
