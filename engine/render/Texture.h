@@ -46,8 +46,9 @@ class Texture : public Ref {
     bool hasWhiteRegion() const { return hasWhite_; }
     Vec2 whiteRegion() const { return white_; }
 
-    // A texture of the given size with undefined pixels, owned by the caller; glyph pages use it and
-    // write every texel they sample. Its GL storage is made when it is first drawn.
+    // A texture of the given size with undefined pixels, autoreleased (whoever keeps it retains it);
+    // glyph pages use it and write every texel they sample. Its GL storage is made when it is first
+    // drawn.
     static Texture* createBlank(int width, int height);
     // Replaces a rectangle (x, y from the top-left) with premultiplied RGBA8 rows, top row first.
     void updateRegion(int x, int y, int width, int height, const uint8_t* premultipliedRgba);

@@ -113,7 +113,6 @@ TEST_F(TextureDecodeTest, APageNotYetDrawnTakesPixelsWithoutMakingAFrameDrawAgai
     before = renderVersion();
     page->updateRegion(8, 2, 4, 4, pixels);
     EXPECT_NE(renderVersion(), before) << "a page a frame has drawn from";
-    page->release();
 }
 
 } // namespace
