@@ -64,6 +64,13 @@ lx::TouchDispatcher* touches() {
     return lx::Director::get()->getTouchDispatcher();
 }
 
+bool anyBusyNode(lx::Node* node, const lx::ClockPass& pass) {
+    if (pass.steps(node) && node->isBusy()) return true;
+    for (lx::Node* child : node->getChildren())
+        if (anyBusyNode(child, pass)) return true;
+    return false;
+}
+
 void collectBusyNodes(lx::Node* node, const lx::ClockPass& pass, std::vector<std::string>& out) {
     if (pass.steps(node) && node->isBusy())
         out.push_back("node '" + (node->getName().empty() ? std::string("unnamed") : node->getName()) +
@@ -286,13 +293,29 @@ ScriptRunner::Outcome ScriptRunner::execute(const std::vector<std::string>& word
     return kBadLine;
 }
 
+namespace {
+
+lx::ClockPass settlingPass() {
+    // While a panel holds the battle's displays, the game waits for the player: only what still moves
+    // on the plain clock keeps settle waiting.
+    return lx::Director::get()->areDisplaysPaused() ? lx::ClockPass{true, false} : lx::ClockPass{};
+}
+
+} // namespace
+
+bool ScriptRunner::anythingRunning() const {
+    lx::Director* director = lx::Director::get();
+    lx::ClockPass pass = settlingPass();
+    if (director->getActionManager()->anyFiniteRunning(pass)) return true;
+    if (lx::Scene* scene = director->getRunningScene(); scene && anyBusyNode(scene, pass)) return true;
+    return !lx::Automation::busyReasons().empty();
+}
+
 std::vector<std::string> ScriptRunner::stillRunning() const {
     std::vector<std::string> out;
     lx::Director* director = lx::Director::get();
     lx::ActionManager* actions = director->getActionManager();
-    // While a panel holds the battle's displays, the game waits for the player: only what still moves
-    // on the plain clock keeps settle waiting.
-    lx::ClockPass pass = director->areDisplaysPaused() ? lx::ClockPass{true, false} : lx::ClockPass{};
+    lx::ClockPass pass = settlingPass();
     if (actions->anyFiniteRunning(pass))
         for (const std::string& s : actions->describeRunning())
             out.push_back("action " + s);
@@ -304,11 +327,12 @@ std::vector<std::string> ScriptRunner::stillRunning() const {
 
 ScriptRunner::Outcome ScriptRunner::settle(std::string& error) {
     for (int ticks = 0;; ++ticks) {
-        std::vector<std::string> running = stillRunning();
-        if (running.empty()) return kDone;
+        // What still runs is described only for the message: describing it every tick cost a third of
+        // a headless level's play.
+        if (!anythingRunning()) return kDone;
         if (ticks >= kSettleLimitTicks) {
             error = "settle: still running after 60 s:";
-            for (const std::string& s : running)
+            for (const std::string& s : stillRunning())
                 error += "\n  " + s;
             return kUnsettled;
         }

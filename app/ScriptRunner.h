@@ -30,6 +30,8 @@ class ScriptRunner {
     Outcome execute(const std::vector<std::string>& words, std::string& error);
     Outcome settle(std::string& error);
     std::vector<std::string> stillRunning() const;
+    // Whether anything stillRunning would name runs, without describing it.
+    bool anythingRunning() const;
     bool tick(int n);
 
     std::function<bool(int)> advance_;
