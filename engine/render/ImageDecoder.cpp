@@ -256,7 +256,11 @@ std::shared_ptr<DecodeJob> ImageDecoder::submit(ImageSource source) {
 void ImageDecoder::recycle(DecodedImage image) {
     if (!image.pixels || !worker_) return;
     const size_t bytes = size_t(image.width) * image.height * 4;
-    worker_->spares.give(std::move(image.pixels), bytes);
+    {
+        // Under the worker's lock, so that a worker about to wait sees them or is woken for them.
+        std::lock_guard<std::mutex> lock(worker_->mutex);
+        worker_->spares.give(std::move(image.pixels), bytes);
+    }
     worker_->changed.notify_all();
 }
 
