@@ -327,8 +327,8 @@ std::vector<std::string> ScriptRunner::stillRunning() const {
 
 ScriptRunner::Outcome ScriptRunner::settle(std::string& error) {
     for (int ticks = 0;; ++ticks) {
-        // What still runs is described only for the message: describing it every tick cost a third of
-        // a headless level's play.
+        // What still runs is described only for the message: describing it every tick took more than
+        // half of a headless level's play.
         if (!anythingRunning()) return kDone;
         if (ticks >= kSettleLimitTicks) {
             error = "settle: still running after 60 s:";
