@@ -175,8 +175,6 @@ class DecodeJob {
 #ifdef LX_DECODE_THREAD
     std::atomic<bool> takenOver_{false}; // the thread that needs the picture finishes it
     std::mutex mutex_;                   // held while a band of rows decodes
-#else
-    bool takenOver_ = false;
 #endif
 
   private:
@@ -279,8 +277,8 @@ void ImageDecoder::recycle(DecodedImage) {}
 DecodedImage ImageDecoder::take(DecodeJob& job) {
     // What the worker has decoded stays; the rest is decoded here rather than waited for, since the
     // worker may be kept from running by the very thread that waits.
-    job.takenOver_ = true;
 #ifdef LX_DECODE_THREAD
+    job.takenOver_ = true;
     std::lock_guard<std::mutex> band(job.mutex_);
 #endif
     while (!job.advance(UINT32_MAX)) {
