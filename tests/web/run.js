@@ -519,6 +519,24 @@ test("an atlas page that cannot be downloaded gets a message asking for a reload
   await context.close();
 });
 
+test("every atlas page fits the largest texture this browser's WebGL takes, and the 4096 phones take", async (browser, url, figures) => {
+  const page = await browser.newPage();
+  figures.maxTextureSize = await page.evaluate(() => {
+    const gl = document.createElement("canvas").getContext("webgl");
+    return gl.getParameter(gl.MAX_TEXTURE_SIZE);
+  });
+  await page.close();
+  const files = bundleFiles();
+  const pages = Object.values(bundleArt()).flat().filter((f) => f.endsWith(".png"));
+  assert(pages.length >= 2, `the bundle names ${pages.length} atlas pictures`);
+  const limit = Math.min(figures.maxTextureSize, 4096);
+  for (const f of pages) {
+    const head = fs.readFileSync(path.join(bundleDir, files[f])).subarray(16, 24);
+    const [w, h] = [head.readUInt32BE(0), head.readUInt32BE(4)];
+    assert(w > 0 && Math.max(w, h) <= limit, `${f} is ${w} x ${h}, over ${limit}`);
+  }
+});
+
 test("without WebGL the page says so and downloads nothing more", async (browser, url, figures, launch) => {
   const plain = await launch(["--disable-webgl", "--disable-3d-apis"]);
   const page = await plain.newPage({ viewport: { width: 360, height: 640 } });
@@ -619,6 +637,7 @@ async function main() {
       console.log(`FAIL the first download with the ${density} art is over ${mb(kFirstDownloadLimit)}`);
     }
   }
+  if (figures.maxTextureSize) console.log(`WebGL MAX_TEXTURE_SIZE here: ${figures.maxTextureSize}`);
   if (figures.chains) console.log(`level 1 won with ${figures.chains} drawn chains`);
   if (figures.firstFrameMs !== undefined) {
     const { downloaded, launched } = figures.startup;
