@@ -8,6 +8,7 @@
 #include "tests/content/ContentTestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace lx::test {
