@@ -52,6 +52,11 @@ constexpr uint32_t kIHDR = 0x49484452, kPLTE = 0x504c5445, kTRNS = 0x74524e53, k
                    kIEND = 0x49454e44;
 constexpr uint32_t kMaxSide = 1u << 14; // larger than any page GL ES 2 devices take
 
+// A chunk whose name starts with a capital letter is one a decoder may not skip without knowing it.
+constexpr bool isCritical(uint32_t type) {
+    return !((type >> 24) & 0x20);
+}
+
 } // namespace
 
 ShippedPngDecoder::ShippedPngDecoder() = default;
@@ -96,7 +101,7 @@ bool ShippedPngDecoder::begin(const std::vector<uint8_t>& bytes, bool premultipl
             if (colour_ != 3 || length > paletteSize) return false;
             for (size_t i = 0; i < length; ++i)
                 palette_[i] = (palette_[i] & 0x00ffffffu) | uint32_t(data[i]) << 24;
-        } else if (type == kIEND || !((type >> 24) & 0x20)) {
+        } else if (type == kIEND || isCritical(type)) {
             return false; // no pixels, or an unknown chunk the file says cannot be skipped
         }
     }
@@ -143,7 +148,7 @@ bool ShippedPngDecoder::nextPixelChunk() {
     for (;;) {
         if (!nextChunk(type, data, length)) return false;
         if (type == kIDAT) break;
-        if (type == kPLTE || type == kTRNS || type == kIEND || !((type >> 24) & 0x20)) return false;
+        if (type == kPLTE || type == kTRNS || type == kIEND || isCritical(type)) return false;
     }
     z_->next_in = const_cast<uint8_t*>(data);
     z_->avail_in = length;
@@ -156,7 +161,7 @@ bool ShippedPngDecoder::endsWell() {
     const uint8_t* data = nullptr;
     while (nextChunk(type, data, length)) {
         if (type == kIEND) return true;
-        if (type == kPLTE || type == kTRNS || (type != kIDAT && !((type >> 24) & 0x20))) return false;
+        if (type == kPLTE || type == kTRNS || (type != kIDAT && isCritical(type))) return false;
     }
     return false;
 }
